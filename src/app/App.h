@@ -1,0 +1,6 @@
+#pragma once
+
+namespace hf
+{
+int runApp(int argc, char** argv);
+}
