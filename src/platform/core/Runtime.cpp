@@ -311,7 +311,7 @@ bool Runtime::isInvoking(const Component& owner) const
 
 void Runtime::runInvokes()
 {
-    const double now = clock_.timeAsDouble();
+    const double now = clock_.timeAsDouble() + 1e-6;
     const uint64_t frame = clock_.frameCount();
     const size_t n = invokes_.size();
     for (size_t i = 0; i < n; ++i)

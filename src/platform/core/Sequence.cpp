@@ -160,8 +160,9 @@ void SequenceScheduler::runPass(Due due)
 void SequenceScheduler::runFramePass()
 {
     const uint64_t frame = clock_.frameCount();
-    const double now = clock_.timeAsDouble();
-    const double realNow = clock_.unscaledTimeAsDouble();
+    // The tolerance keeps a wait of k frames from slipping a frame to rounding.
+    const double now = clock_.timeAsDouble() + 1e-6;
+    const double realNow = clock_.unscaledTimeAsDouble() + 1e-6;
     runPass([&](SequenceTask& t) {
         switch (t.wake)
         {
