@@ -48,10 +48,10 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime)
     };
     for (auto& c : cases)
     {
+        Trace t;
         Runtime rt;
         rt.scenes().registerScene({"s", -1, {}});
         rt.scenes().loadSceneNow("s");
-        Trace t;
         rt.scenes().activeScene()->createObject("o").addComponent<Tracer>([&](Tracer& x) { x.trace = &t; });
         rt.clock().setTimeScale(c.timeScale);
         for (int i = 0; i < c.frames; ++i)

@@ -439,16 +439,25 @@ TEST_F(PrefsDirTest, AWriterKilledAtAnyInstantLeavesTheOldOrTheNewState)
             {
                 writeGeneration(s, ++generation);
                 s.flush();
+                if (n == 0)
+                {
+                    char wrote = 'w';
+                    (void)!::write(ready[1], &wrote, 1);
+                }
             }
             ::_exit(0);
         }
         ::close(ready[1]);
         char go = 0;
         ASSERT_EQ(::read(ready[0], &go, 1), 1);
-        ::close(ready[0]);
+        // Every other round waits for a finished write first, so kills also
+        // land between later writes on slow (sanitised) builds.
+        if (round % 2 == 1)
+            ASSERT_EQ(::read(ready[0], &go, 1), 1);
         ::usleep(useconds_t(delay(random)));
         ::kill(pid, SIGKILL);
         ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        ::close(ready[0]);
 
         LogCapture log;
         PreferencesStore s;
