@@ -45,14 +45,27 @@ std::vector<std::string_view> words(std::string_view rest)
     return out;
 }
 
-// Cuts a trailing comment: a '#' after a blank, or (unless `keepLeadingHash`)
-// a '#' first in the text.
-std::string_view stripComment(std::string_view rest, bool keepLeadingHash)
+// Cuts a trailing comment: a '#' first in the text or after a blank.
+std::string_view stripComment(std::string_view rest)
 {
     for (size_t i = 0; i < rest.size(); ++i)
-        if (rest[i] == '#' && (i == 0 ? !keepLeadingHash : isBlank(rest[i - 1])))
+        if (rest[i] == '#' && (i == 0 || isBlank(rest[i - 1])))
             return trim(rest.substr(0, i));
     return trim(rest);
+}
+
+// A key name is the rest of the line; "#" alone (or before a comment) is the
+// '#' key, any other leading '#' a comment.
+std::string_view keyText(std::string_view rest)
+{
+    rest = trim(rest);
+    if (rest.starts_with('#'))
+    {
+        const std::string_view after = trim(rest.substr(1));
+        if (after.empty() || after.starts_with('#'))
+            return rest.substr(0, 1);
+    }
+    return stripComment(rest);
 }
 
 std::optional<double> number(std::string_view text)
@@ -122,7 +135,7 @@ LineError notANumber(std::string_view what, std::string_view text)
 std::optional<LineError> parseArguments(std::string_view event, std::string_view rawRest, ScriptEvent& e)
 {
     const bool isKey = event == "key_down" || event == "key_up";
-    const std::string_view rest = stripComment(rawRest, isKey);
+    const std::string_view rest = isKey ? keyText(rawRest) : stripComment(rawRest);
     InputEvent& in = e.input;
 
     if (isKey)

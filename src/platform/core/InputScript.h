@@ -18,8 +18,8 @@
 // start of the first frame whose unscaled time reaches TIME.
 //
 // Keys, paths and file names are the rest of the line (they may contain
-// blanks); a " #" inside them still starts a comment, except that a key may
-// itself be "#".
+// blanks); a " #" inside them still starts a comment. The '#' key is written
+// "key_down #" (a comment may follow).
 #include "platform/core/InputEvent.h"
 
 #include <string>

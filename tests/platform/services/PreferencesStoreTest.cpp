@@ -453,7 +453,9 @@ TEST_F(PrefsDirTest, AWriterKilledAtAnyInstantLeavesTheOldOrTheNewState)
         // Every other round waits for a finished write first, so kills also
         // land between later writes on slow (sanitised) builds.
         if (round % 2 == 1)
+        {
             ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        }
         ::usleep(useconds_t(delay(random)));
         ::kill(pid, SIGKILL);
         ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
