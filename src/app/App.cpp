@@ -62,9 +62,10 @@ void Application::recordRunError(std::string reason)
 bool Application::start()
 {
     if (started_)
-        return exitCode_ == ExitOk;
+        return ready_;
     started_ = true;
-    return readScript() && buildRuntime() && installDisplayIfWanted() && installInputService() && loadFirstScene();
+    ready_ = readScript() && buildRuntime() && installDisplayIfWanted() && installInputService() && loadFirstScene();
+    return ready_;
 }
 
 bool Application::readScript()
@@ -80,22 +81,35 @@ bool Application::readScript()
 
 bool Application::buildRuntime()
 {
+    const std::filesystem::path dataDir =
+        options_.dataDir.empty() ? PreferencesStore::defaultDataDir() : std::filesystem::path(options_.dataDir);
     RuntimeConfig config;
     config.headless = options_.headless;
     config.seed = options_.seed;
     config.touchMode = options_.touch;
-    config.dataDir = options_.dataDir;
+    // Resolved, so nothing else needs to know where the default lies.
+    config.dataDir = dataDir.string();
     runtime_ = std::make_unique<Runtime>(config);
     Random::setSeed(options_.seed);
+    registerScenes(runtime_->scenes());
+    // Before anything is written to the data directory.
+    const std::string wanted = options_.scene.empty() ? "0" : options_.scene;
+    if (const SceneInfo* info = resolveScene(runtime_->scenes(), wanted))
+        firstScene_ = info->name;
+    else
+        return fail(ExitBadInput, "unknown scene '" + wanted + "' (see --list-scenes)");
 
     prefs_ = &runtime_->addService<PreferencesService>();
-    // A store that cannot be opened logs why and lives in memory: the run
-    // itself can still go on.
-    prefs_->open(options_.dataDir.empty() ? PreferencesStore::defaultDataDir()
-                                          : std::filesystem::path(options_.dataDir));
+    if (!prefs_->open(dataDir))
+    {
+        // A directory asked for by name must work: a tool would otherwise
+        // read results from the wrong place. The user's own directory
+        // failing leaves the store in memory and the game playable.
+        if (!options_.dataDir.empty())
+            return fail(ExitBadInput, "cannot use the data directory '" + options_.dataDir + "'");
+    }
     device_ = &runtime_->addService<DeviceService>();
     runtime_->addService<DumpRegistry>();
-    registerScenes(runtime_->scenes());
     return true;
 }
 
@@ -144,12 +158,8 @@ bool Application::installInputService()
 
 bool Application::loadFirstScene()
 {
-    const std::string wanted = options_.scene.empty() ? "0" : options_.scene;
-    const SceneInfo* info = resolveScene(runtime_->scenes(), wanted);
-    if (!info)
-        return fail(ExitBadInput, "unknown scene '" + wanted + "' (see --list-scenes)");
-    if (!runtime_->scenes().loadSceneNow(info->name))
-        return fail(ExitRunFailed, "cannot load scene '" + info->name + "'");
+    if (!runtime_->scenes().loadSceneNow(firstScene_))
+        return fail(ExitRunFailed, "cannot load scene '" + firstScene_ + "'");
     return true;
 }
 
@@ -157,7 +167,7 @@ bool Application::loadFirstScene()
 
 bool Application::shouldStop() const
 {
-    if (!runtime_ || finished_ || exitCode_ == ExitBadInput || !started_)
+    if (!ready_ || finished_)
         return true;
     const Clock& clock = runtime_->clock();
     if (options_.frames && clock.frameCount() >= *options_.frames)
@@ -253,7 +263,7 @@ nlohmann::json Application::snapshot() const
 
 int Application::finish()
 {
-    if (finished_ || !runtime_)
+    if (finished_ || !ready_)
         return exitCode_;
     finished_ = true;
 #if HF_HAVE_DISPLAY

@@ -74,6 +74,7 @@ private:
     std::ostream& out_;
     LogCapture log_{64}; // before the runtime: sees every line of the run
     std::optional<InputScriptPlayer> script_;
+    std::string firstScene_;
     std::unique_ptr<Runtime> runtime_;
     PreferencesService* prefs_ = nullptr;
     DeviceService* device_ = nullptr;
@@ -81,6 +82,7 @@ private:
     // line) in a build without one.
     InputSink* inputSink_ = nullptr;
     bool started_ = false;
+    bool ready_ = false; // start() succeeded
     bool finished_ = false;
     bool scriptQuit_ = false;
     bool warnedNoInputSink_ = false;
