@@ -1,0 +1,56 @@
+#include "platform/audio/AudioClip.h"
+
+#include <cmath>
+
+#include "platform/audio/WavFile.h"
+#include "platform/core/Log.h"
+
+namespace hf
+{
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
+    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate),
+      frames_(samples.size() / std::size_t(channels)), samples_(std::move(samples))
+{
+}
+
+AudioClipRef AudioClip::create(std::string name, int channels, int sampleRate, std::vector<float> samples)
+{
+    if (channels != 1 && channels != 2)
+    {
+        Log::error("Audio clip \"" + name + "\" has " + std::to_string(channels) +
+                   " channels; only mono and stereo clips are supported");
+        return nullptr;
+    }
+    if (sampleRate <= 0)
+    {
+        Log::error("Audio clip \"" + name + "\" has no valid sample rate (" + std::to_string(sampleRate) + ")");
+        return nullptr;
+    }
+    if (samples.size() % std::size_t(channels) != 0)
+    {
+        Log::error("Audio clip \"" + name + "\" has samples that do not fill whole frames");
+        return nullptr;
+    }
+    return AudioClipRef(new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
+}
+
+AudioClipRef AudioClip::load(const std::string& path)
+{
+    WavLoadResult result = loadWavFile(path);
+    if (!result.clip)
+        Log::error("Cannot load audio clip " + path + ": " + result.error);
+    else if (!result.warning.empty())
+        Log::warning("Audio clip " + path + ": " + result.warning);
+    return result.clip;
+}
+
+float AudioClip::peak() const
+{
+    float p = 0.0f;
+    for (float s : samples_)
+        p = std::max(p, std::fabs(s));
+    return p;
+}
+
+} // namespace hf

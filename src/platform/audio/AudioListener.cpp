@@ -1,0 +1,34 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/Transform.h"
+
+namespace hf
+{
+
+float AudioListener::volume() { return AudioEngine::current().listenerVolume(); }
+void AudioListener::setVolume(float volume) { AudioEngine::current().setListenerVolume(volume); }
+
+void AudioListener::awake() { engine_ = &AudioEngine::current(); }
+
+void AudioListener::onEnable()
+{
+    claim_ = engine_->claimListener();
+    sendPose();
+}
+
+void AudioListener::lateUpdate() { sendPose(); }
+
+void AudioListener::onDisable()
+{
+    engine_->releaseListener(claim_);
+    claim_ = 0;
+}
+
+void AudioListener::sendPose()
+{
+    if (claim_ && engine_->isHeardListener(claim_))
+        engine_->setListenerPose(transform().position(), transform().rotation());
+}
+
+} // namespace hf

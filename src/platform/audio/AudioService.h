@@ -1,0 +1,45 @@
+#pragma once
+// The audio engine as a runtime facility. Owns the process's AudioEngine and
+// installs it as AudioEngine::current() for its lifetime; opens the sound
+// device unless the runtime is headless (headless runs mix nothing and move
+// every voice on by the frame time, so they stay deterministic); steps the
+// engine at the end of every frame; puts what plays into the state dump
+// under "audio"; and holds the synthesised sound catalogue, made the first
+// time it is asked for.
+#include <memory>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/SoundCatalogue.h"
+#include "platform/core/Runtime.h"
+
+namespace hf
+{
+
+class AudioService : public RuntimeService
+{
+public:
+    explicit AudioService(Runtime& runtime, AudioEngineConfig config = {});
+    ~AudioService() override;
+
+    AudioEngine& engine() { return engine_; }
+    const SoundCatalogue& catalogue();
+    // Milliseconds the catalogue took to make (0 until it is made).
+    double catalogueMilliseconds() const { return catalogueMs_; }
+
+    void beginFrame() override;
+    void endFrame() override;
+    void onQuit() override;
+
+private:
+    void registerDump();
+
+    Runtime& runtime_;
+    AudioEngine engine_;
+    AudioEngine* previous_ = nullptr;
+    std::unique_ptr<SoundCatalogue> catalogue_;
+    double catalogueMs_ = 0.0;
+    int dumpId_ = -1;
+    bool dumpTried_ = false;
+};
+
+} // namespace hf
