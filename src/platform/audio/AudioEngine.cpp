@@ -11,7 +11,6 @@ namespace hf
 {
 namespace
 {
-AudioEngine* g_current = nullptr;
 
 constexpr float kMaxPitch = 3.0f;
 
@@ -54,24 +53,8 @@ AudioEngine::AudioEngine(AudioEngineConfig config)
 AudioEngine::~AudioEngine()
 {
     closeDevice();
-    if (g_current == this)
-        g_current = nullptr;
 }
 
-AudioEngine& AudioEngine::current()
-{
-    if (g_current)
-        return *g_current;
-    static AudioEngine fallback;
-    return fallback;
-}
-
-AudioEngine* AudioEngine::setCurrent(AudioEngine* engine)
-{
-    AudioEngine* previous = g_current;
-    g_current = engine;
-    return previous;
-}
 
 // ---- device ---------------------------------------------------------------
 

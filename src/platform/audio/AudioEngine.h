@@ -73,12 +73,6 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // The engine that components and the static helpers use: the one last
-    // installed with setCurrent, else a process-wide engine with no device.
-    static AudioEngine& current();
-    // Returns the engine that was installed before; null reinstates the default.
-    static AudioEngine* setCurrent(AudioEngine* engine);
-
     // Opens the system's sound output. On failure (no device, no driver) logs
     // a warning and stays on the null device; returns whether a device is open.
     bool openDevice();

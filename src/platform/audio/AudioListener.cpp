@@ -1,15 +1,19 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Transform.h"
 
 namespace hf
 {
 
-float AudioListener::volume() { return AudioEngine::current().listenerVolume(); }
-void AudioListener::setVolume(float volume) { AudioEngine::current().setListenerVolume(volume); }
+float AudioListener::volume(Runtime& runtime) { return AudioService::engineOf(runtime).listenerVolume(); }
+void AudioListener::setVolume(Runtime& runtime, float volume)
+{
+    AudioService::engineOf(runtime).setListenerVolume(volume);
+}
 
-void AudioListener::awake() { engine_ = &AudioEngine::current(); }
+void AudioListener::awake() { engine_ = &AudioService::engineOf(runtime()); }
 
 void AudioListener::onEnable()
 {

@@ -14,8 +14,8 @@ class AudioListener : public Component
 {
     HF_COMPONENT(AudioListener)
 public:
-    static float volume();
-    static void setVolume(float volume);
+    static float volume(Runtime& runtime);
+    static void setVolume(Runtime& runtime, float volume);
 
     void awake() override;
     void onEnable() override;

@@ -14,7 +14,6 @@ namespace hf
 
 AudioService::AudioService(Runtime& runtime, AudioEngineConfig config) : runtime_(runtime), engine_(config)
 {
-    previous_ = AudioEngine::setCurrent(&engine_);
     if (!runtime.config().headless)
         engine_.openDevice();
 }
@@ -25,7 +24,13 @@ AudioService::~AudioService()
         if (auto* dump = runtime_.service<DumpRegistry>())
             dump->remove(dumpId_);
     engine_.closeDevice();
-    AudioEngine::setCurrent(previous_);
+}
+
+AudioEngine& AudioService::engineOf(Runtime& runtime)
+{
+    if (auto* service = runtime.service<AudioService>())
+        return service->engine();
+    return runtime.addService<AudioService>(runtime).engine();
 }
 
 const SoundCatalogue& AudioService::catalogue()

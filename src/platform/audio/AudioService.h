@@ -1,6 +1,6 @@
 #pragma once
-// The audio engine as a runtime facility. Owns the process's AudioEngine and
-// installs it as AudioEngine::current() for its lifetime; opens the sound
+// The audio engine as a runtime facility. Owns the runtime's AudioEngine
+// (components reach it through engineOf); opens the sound
 // device unless the runtime is headless (headless runs mix nothing and move
 // every voice on by the frame time, so they stay deterministic); steps the
 // engine at the end of every frame; puts what plays into the state dump
@@ -22,6 +22,9 @@ public:
     ~AudioService() override;
 
     AudioEngine& engine() { return engine_; }
+    // The runtime's engine; a runtime without audio gets a headless service
+    // on first use, so components work in bare test runtimes too.
+    static AudioEngine& engineOf(Runtime& runtime);
     const SoundCatalogue& catalogue();
     // Milliseconds the catalogue took to make (0 until it is made).
     double catalogueMilliseconds() const { return catalogueMs_; }
@@ -35,7 +38,6 @@ private:
 
     Runtime& runtime_;
     AudioEngine engine_;
-    AudioEngine* previous_ = nullptr;
     std::unique_ptr<SoundCatalogue> catalogue_;
     double catalogueMs_ = 0.0;
     int dumpId_ = -1;

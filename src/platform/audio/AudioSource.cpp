@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioService.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -9,7 +11,7 @@ namespace hf
 
 void AudioSource::awake()
 {
-    engine_ = &AudioEngine::current();
+    engine_ = &AudioService::engineOf(runtime());
     voice_ = engine_->createVoice();
     sendSettings();
 }
@@ -222,9 +224,9 @@ void AudioSource::setTime(float seconds)
         engine_->setTime(voice_, seconds);
 }
 
-void AudioSource::playClipAtPoint(const AudioClipRef& clip, Vec3 position, float volume)
+void AudioSource::playClipAtPoint(Runtime& runtime, const AudioClipRef& clip, Vec3 position, float volume)
 {
-    AudioEngine::current().playClipAtPoint(clip, position, volume);
+    AudioService::engineOf(runtime).playClipAtPoint(clip, position, volume);
 }
 
 } // namespace hf

@@ -60,7 +60,7 @@ public:
     void setTime(float seconds);
 
     // Plays a clip once at a world point, fully 3D, on its own voice.
-    static void playClipAtPoint(const AudioClipRef& clip, Vec3 position, float volume = 1.0f);
+    static void playClipAtPoint(Runtime& runtime, const AudioClipRef& clip, Vec3 position, float volume = 1.0f);
 
     void awake() override;
     void onEnable() override;

@@ -130,7 +130,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndStopEndsThemAll)
 TEST_F(AudioSourceTest, ClipAtAPointPlaysWithoutASource)
 {
     listenerAt({0, 0, 0});
-    AudioSource::playClipAtPoint(constantClip("shot", 0.1f), {0, 0, 4}, 1.0f);
+    AudioSource::playClipAtPoint(rt, constantClip("shot", 0.1f), {0, 0, 4}, 1.0f);
     frames(1);
     ASSERT_EQ(snap().voices.size(), 1u);
     EXPECT_NEAR(snap().voices[0].gain, 0.25f, 1e-5f);
@@ -142,12 +142,12 @@ TEST_F(AudioSourceTest, ListenerVolumeSilencesEverything)
 {
     AudioSource& src = source("music", constantClip("song", 5.0f));
     src.setVolume(0.8f);
-    AudioListener::setVolume(0.0f);
-    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    AudioListener::setVolume(rt, 0.0f);
+    EXPECT_EQ(AudioListener::volume(rt), 0.0f);
     frames(2);
     EXPECT_EQ(snap().voices[0].gain, 0.0f);
     EXPECT_TRUE(src.isPlaying()); // silent, still running
-    AudioListener::setVolume(1.0f);
+    AudioListener::setVolume(rt, 1.0f);
     frames(1);
     EXPECT_NEAR(snap().voices[0].gain, 0.8f, 1e-6f);
 }

@@ -502,15 +502,3 @@ TEST(AudioEngineHeadless, PlayClipAtPointIsReleasedAfterItsLength)
     e.update(1.0f / 60.0f);
     EXPECT_TRUE(e.snapshot().voices.empty());
 }
-
-TEST(AudioEngineCurrent, InstallsAndRestores)
-{
-    AudioEngine& fallback = AudioEngine::current();
-    {
-        AudioEngine mine;
-        AudioEngine* previous = AudioEngine::setCurrent(&mine);
-        EXPECT_EQ(&AudioEngine::current(), &mine);
-        AudioEngine::setCurrent(previous);
-    }
-    EXPECT_EQ(&AudioEngine::current(), &fallback);
-}
