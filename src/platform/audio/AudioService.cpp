@@ -41,8 +41,9 @@ const SoundCatalogue& AudioService::catalogue()
         int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         catalogue_ = std::make_unique<SoundCatalogue>(SoundCatalogue::generate(runtime_.config().seed, threads));
         catalogueMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        Log::info("Audio: " + std::to_string(catalogue_->all().size()) + " sounds synthesised in " +
-                  std::to_string(int(catalogueMs_ + 0.5)) + " ms");
+        // No timing in the line: the log is part of the state dump, which
+        // must be identical between runs. catalogueMilliseconds() has it.
+        Log::info("Audio: " + std::to_string(catalogue_->all().size()) + " sounds synthesised");
     }
     return *catalogue_;
 }
