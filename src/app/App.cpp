@@ -1,13 +1,329 @@
 #include "app/App.h"
 
+#include "app/AppServices.h"
+#include "app/SceneList.h"
+#include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/StateDump.h"
+
+#if __has_include("platform/render/Display.h")
+#include "platform/render/Display.h"
+#define HF_HAVE_DISPLAY 1
+#else
+#define HF_HAVE_DISPLAY 0
+#endif
+
+#if __has_include("platform/input/Input.h")
+#include "platform/input/Input.h"
+#define HF_HAVE_INPUT 1
+#else
+#define HF_HAVE_INPUT 0
+#endif
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
 
 namespace hf
 {
-int runApp(int, char**)
+
+Application::Application(CommandLine options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+Application::Application(CommandLine options) : Application(std::move(options), std::cout) {}
+
+Application::~Application()
 {
-    Runtime rt;
-    rt.frame(1.0 / 60.0);
-    return 0;
+    // Components may still log while the runtime goes; keep the capture alive
+    // until then (members die in reverse order, the runtime first).
+    runtime_.reset();
 }
+
+bool Application::fail(int code, std::string reason)
+{
+    exitCode_ = code;
+    failure_ = std::move(reason);
+    return false;
+}
+
+void Application::recordRunError(std::string reason)
+{
+    Log::error(reason);
+    // The first failure is the one reported; the run goes on.
+    if (exitCode_ == ExitOk)
+    {
+        exitCode_ = ExitRunFailed;
+        failure_ = std::move(reason);
+    }
+}
+
+// --- Start -----------------------------------------------------------------------
+
+bool Application::start()
+{
+    if (started_)
+        return ready_;
+    started_ = true;
+    ready_ = readScript() && buildRuntime() && installDisplayIfWanted() && installInputService() && loadFirstScene();
+    return ready_;
+}
+
+bool Application::readScript()
+{
+    if (options_.inputScript.empty())
+        return true;
+    auto loaded = loadInputScript(options_.inputScript);
+    if (auto* error = std::get_if<std::string>(&loaded))
+        return fail(ExitBadInput, *error);
+    script_.emplace(std::move(std::get<InputScript>(loaded)));
+    return true;
+}
+
+bool Application::buildRuntime()
+{
+    const std::filesystem::path dataDir =
+        options_.dataDir.empty() ? PreferencesStore::defaultDataDir() : std::filesystem::path(options_.dataDir);
+    RuntimeConfig config;
+    config.headless = options_.headless;
+    config.seed = options_.seed;
+    config.touchMode = options_.touch;
+    // Resolved, so nothing else needs to know where the default lies.
+    config.dataDir = dataDir.string();
+    runtime_ = std::make_unique<Runtime>(config);
+    Random::setSeed(options_.seed);
+    registerScenes(runtime_->scenes());
+    // Before anything is written to the data directory.
+    const std::string wanted = options_.scene.empty() ? "0" : options_.scene;
+    if (const SceneInfo* info = resolveScene(runtime_->scenes(), wanted))
+        firstScene_ = info->name;
+    else
+        return fail(ExitBadInput, "unknown scene '" + wanted + "' (see --list-scenes)");
+
+    prefs_ = &runtime_->addService<PreferencesService>();
+    if (!prefs_->open(dataDir))
+    {
+        // A directory asked for by name must work: a tool would otherwise
+        // read results from the wrong place. The user's own directory
+        // failing leaves the store in memory and the game playable.
+        if (!options_.dataDir.empty())
+            return fail(ExitBadInput, "cannot use the data directory '" + options_.dataDir + "'");
+    }
+    device_ = &runtime_->addService<DeviceService>();
+    runtime_->addService<DumpRegistry>();
+    return true;
+}
+
+bool Application::scriptWantsPixels() const
+{
+    if (!script_)
+        return false;
+    const auto& events = script_->script().events;
+    return std::any_of(events.begin(), events.end(),
+                       [](const ScriptEvent& e) { return e.action == ScriptAction::Screenshot; });
+}
+
+bool Application::installDisplayIfWanted()
+{
+    const bool wantsPixels = !options_.screenshotPath.empty() || scriptWantsPixels();
+#if HF_HAVE_DISPLAY
+    DisplayConfig display;
+    display.headless = options_.headless && !wantsPixels;
+    display.offscreen = options_.headless && wantsPixels;
+    display.width = options_.width;
+    display.height = options_.height;
+    // A fixed-step run gains nothing from waiting for the screen.
+    display.vsync = !options_.headless;
+    if (!installDisplay(*runtime_, display))
+        return fail(ExitRunFailed, display.headless ? "cannot start the null display"
+                                   : display.offscreen ? "cannot create an offscreen GL context"
+                                                       : "cannot open the window");
+    displayInstalled_ = true;
+    // Screen sleep is the window's to switch; the device learns it has one.
+    if (!display.headless && !display.offscreen)
+        device_->setWindowAttached(true);
+    return true;
+#else
+    if (options_.headless && !wantsPixels)
+        return true;
+    return fail(ExitRunFailed, "this build has no display: use --headless without screenshots");
+#endif
+}
+
+bool Application::installInputService()
+{
+#if HF_HAVE_INPUT
+    // After the display, so window events it polls when a frame begins are
+    // applied in that same frame.
+    inputSink_ = &installInput(*runtime_);
+#endif
+    return true;
+}
+
+bool Application::loadFirstScene()
+{
+    if (!runtime_->scenes().loadSceneNow(firstScene_))
+        return fail(ExitRunFailed, "cannot load scene '" + firstScene_ + "'");
+    return true;
+}
+
+// --- Frames ----------------------------------------------------------------------
+
+bool Application::shouldStop() const
+{
+    if (!ready_ || finished_)
+        return true;
+    const Clock& clock = runtime_->clock();
+    if (options_.frames && clock.frameCount() >= *options_.frames)
+        return true;
+    // The tolerance keeps 60 frames of 1/60 s from falling short of 1 s.
+    if (options_.seconds && clock.timeAsDouble() + 1e-9 >= *options_.seconds)
+        return true;
+    return scriptQuit_ || runtime_->quitRequested() || device_->quitRequested();
+}
+
+double Application::nextFrameTime()
+{
+    if (options_.headless)
+        return headlessFrameTime;
+    const auto now = std::chrono::steady_clock::now();
+    const double measured =
+        lastFrameStart_ ? std::chrono::duration<double>(now - *lastFrameStart_).count() : headlessFrameTime;
+    lastFrameStart_ = now;
+    return measured;
+}
+
+void Application::pushInput(const ScriptEvent& event)
+{
+    if (inputSink_)
+    {
+        inputSink_->push(event.input);
+        return;
+    }
+    if (!warnedNoInputSink_)
+    {
+        warnedNoInputSink_ = true;
+        Log::info("input script: no input service is installed; device events are dropped");
+    }
+}
+
+void Application::runScriptAction(const ScriptEvent& event)
+{
+    const std::string where = script_->script().fileName + ":" + std::to_string(event.line) + ": ";
+    switch (event.action)
+    {
+    case ScriptAction::Input: break;
+    case ScriptAction::Quit: scriptQuit_ = true; break;
+    case ScriptAction::Dump:
+        if (auto error = writeStateDump(snapshot(), event.file, out_))
+            recordRunError(where + *error);
+        break;
+    case ScriptAction::Screenshot:
+    {
+#if HF_HAVE_DISPLAY
+        const bool saved = displayInstalled_ && saveScreenshot(*runtime_, event.file);
+#else
+        const bool saved = false;
+#endif
+        if (!saved)
+            recordRunError(where + "cannot write the screenshot '" + event.file + "'");
+        break;
+    }
+    }
+}
+
+bool Application::step()
+{
+    if (shouldStop())
+        return false;
+    const double dt = std::max(0.0, nextFrameTime());
+    // Events fall due at the start of the first frame whose unscaled time
+    // reaches theirs; device events go in before the frame so the input
+    // service sees them when the frame begins. The rest act on the finished
+    // frame.
+    std::vector<const ScriptEvent*> afterFrame;
+    if (script_)
+        for (const ScriptEvent* e : script_->take(runtime_->clock().unscaledTimeAsDouble() + dt))
+        {
+            if (e->action == ScriptAction::Input)
+                pushInput(*e);
+            else
+                afterFrame.push_back(e);
+        }
+    runtime_->frame(dt);
+    for (const ScriptEvent* e : afterFrame)
+        runScriptAction(*e);
+    return !shouldStop();
+}
+
+nlohmann::json Application::snapshot() const
+{
+    if (!runtime_)
+        return nlohmann::json::object();
+    return makeStateDump(*runtime_, prefs_, &log_);
+}
+
+// --- End -------------------------------------------------------------------------
+
+int Application::finish()
+{
+    if (finished_ || !ready_)
+        return exitCode_;
+    finished_ = true;
+#if HF_HAVE_DISPLAY
+    if (!options_.screenshotPath.empty() && !saveScreenshot(*runtime_, options_.screenshotPath))
+        recordRunError("cannot write the screenshot '" + options_.screenshotPath + "'");
+#endif
+    // The scenes are unloaded by shutdown, so their part is taken first;
+    // preferences and log are read after it, with what onApplicationQuit wrote.
+    nlohmann::json dump = dumpRuntime(*runtime_);
+    runtime_->shutdown();
+    device_->setWindowAttached(false);
+    if (!options_.dumpPath.empty())
+    {
+        dump["prefs"] = dumpPreferences(prefs_);
+        dump["log"] = dumpLog(&log_);
+        if (auto error = writeStateDump(dump, options_.dumpPath, out_))
+            recordRunError(*error);
+    }
+    return exitCode_;
+}
+
+int Application::run()
+{
+    if (!start())
+        return exitCode_;
+    while (step())
+    {
+    }
+    return finish();
+}
+
+// --- main ------------------------------------------------------------------------
+
+int runApp(int argc, char** argv)
+{
+    auto parsed = parseCommandLine(argc, argv);
+    if (auto* error = std::get_if<std::string>(&parsed))
+    {
+        std::fprintf(stderr, "hushfall: %s\n", error->c_str());
+        return ExitBadInput;
+    }
+    CommandLine& options = std::get<CommandLine>(parsed);
+    if (options.help)
+    {
+        std::cout << usageText();
+        return ExitOk;
+    }
+    if (options.listScenes)
+    {
+        std::cout << formatSceneList(sceneList());
+        return ExitOk;
+    }
+    Application app(std::move(options));
+    const int code = app.run();
+    if (code != ExitOk)
+        std::fprintf(stderr, "hushfall: %s\n", app.failure().c_str());
+    return code;
+}
+
 } // namespace hf

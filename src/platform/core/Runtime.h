@@ -23,6 +23,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -74,9 +75,12 @@ public:
     template <class T>
     T* service() const
     {
-        for (auto& s : services_)
-            if (s.type == typeid(T))
-                return static_cast<T*>(s.service.get());
+        // An exact match first; a class a service also derives from (the
+        // store behind the app's preferences service) by cross-cast.
+        if constexpr (std::is_base_of_v<RuntimeService, T>)
+            for (auto& s : services_)
+                if (s.type == typeid(T))
+                    return static_cast<T*>(s.service.get());
         for (auto& s : services_)
             if (auto* t = dynamic_cast<T*>(s.service.get()))
                 return t;

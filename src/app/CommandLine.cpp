@@ -1,0 +1,200 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace hf
+{
+namespace
+{
+
+std::optional<std::uint64_t> parseUnsigned(std::string_view text)
+{
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseSeconds(std::string_view text)
+{
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+constexpr std::uint64_t maxWindowSide = 16384;
+
+struct Option
+{
+    std::string_view name;
+    bool takesValue;
+    // Stores the value; returns the reason when it is refused.
+    std::function<std::optional<std::string>(CommandLine&, std::string_view)> apply;
+};
+
+std::optional<std::string> needNonEmpty(std::string_view name, std::string_view value)
+{
+    if (value.empty())
+        return std::string(name) + " needs a non-empty value";
+    return std::nullopt;
+}
+
+std::vector<Option> options()
+{
+    auto flag = [](bool CommandLine::*field) {
+        return [field](CommandLine& c, std::string_view) -> std::optional<std::string> {
+            c.*field = true;
+            return std::nullopt;
+        };
+    };
+    auto text = [](std::string_view name, std::string CommandLine::*field) {
+        return [name, field](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+            if (auto e = needNonEmpty(name, v))
+                return e;
+            c.*field = std::string(v);
+            return std::nullopt;
+        };
+    };
+    auto side = [](std::string_view name, int CommandLine::*field) {
+        return [name, field](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+            auto n = parseUnsigned(v);
+            if (!n || *n == 0 || *n > maxWindowSide)
+                return std::string(name) + " needs a whole number of pixels from 1 to 16384, not '" + std::string(v) + "'";
+            c.*field = int(*n);
+            return std::nullopt;
+        };
+    };
+    return {
+        {"--headless", false, flag(&CommandLine::headless)},
+        {"--touch", false, flag(&CommandLine::touch)},
+        {"--list-scenes", false, flag(&CommandLine::listScenes)},
+        {"--help", false, flag(&CommandLine::help)},
+        {"--scene", true, text("--scene", &CommandLine::scene)},
+        {"--data-dir", true, text("--data-dir", &CommandLine::dataDir)},
+        {"--input", true, text("--input", &CommandLine::inputScript)},
+        {"--dump", true, text("--dump", &CommandLine::dumpPath)},
+        {"--screenshot", true, text("--screenshot", &CommandLine::screenshotPath)},
+        {"--width", true, side("--width", &CommandLine::width)},
+        {"--height", true, side("--height", &CommandLine::height)},
+        {"--frames", true,
+         [](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+             auto n = parseUnsigned(v);
+             if (!n)
+                 return "--frames needs a whole number of frames, not '" + std::string(v) + "'";
+             c.frames = *n;
+             return std::nullopt;
+         }},
+        {"--seconds", true,
+         [](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+             auto s = parseSeconds(v);
+             if (!s)
+                 return "--seconds needs a number of seconds of at least 0, not '" + std::string(v) + "'";
+             c.seconds = *s;
+             return std::nullopt;
+         }},
+        {"--seed", true,
+         [](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+             auto n = parseUnsigned(v);
+             if (!n)
+                 return "--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(v) + "'";
+             c.seed = *n;
+             return std::nullopt;
+         }},
+    };
+}
+
+std::optional<std::string> checkCombination(const CommandLine& c)
+{
+    if (!c.screenshotPath.empty())
+    {
+        if (!c.frames)
+            return "--screenshot needs --frames N";
+        if (*c.frames == 0)
+            return "--screenshot needs at least one frame";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CommandLineResult parseCommandLine(std::span<const std::string_view> args)
+{
+    static const std::vector<Option> table = options();
+    CommandLine result;
+    std::set<std::string_view> seen;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos)
+        {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        const Option* option = nullptr;
+        for (const Option& o : table)
+            if (o.name == name)
+                option = &o;
+        if (!option)
+        {
+            if (arg.starts_with("-"))
+                return "unknown option '" + std::string(name) + "' (see --help)";
+            return "unexpected argument '" + std::string(arg) + "' (see --help)";
+        }
+        if (!seen.insert(option->name).second)
+            return std::string(option->name) + " is given twice";
+        std::string_view value;
+        if (option->takesValue)
+        {
+            if (inlineValue)
+                value = *inlineValue;
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                return std::string(option->name) + " needs a value";
+        }
+        else if (inlineValue)
+            return std::string(option->name) + " takes no value";
+        if (auto error = option->apply(result, value))
+            return *error;
+    }
+    if (auto error = checkCombination(result))
+        return *error;
+    return result;
+}
+
+CommandLineResult parseCommandLine(int argc, const char* const* argv)
+{
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return parseCommandLine(std::span<const std::string_view>(args));
+}
+
+std::string_view usageText()
+{
+    return "usage: hushfall [options]\n"
+           "  --headless           run without window, GPU or sound device (frame time 1/60 s)\n"
+           "  --scene NAME|INDEX   start in that scene (default: build index 0)\n"
+           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --seed N             fix every random draw\n"
+           "  --data-dir DIR       keep preferences and other written files in DIR\n"
+           "  --touch              start in touch mode\n"
+           "  --list-scenes        print the scene list (index and name) and exit\n"
+           "  --input FILE         play a timed input script\n"
+           "  --dump FILE|-        write a JSON state snapshot when the run ends\n"
+           "  --screenshot FILE    with --frames N: write a PNG of the last frame\n"
+           "  --width W --height H window size in pixels (default 1280x720)\n"
+           "  --help               show this text\n";
+}
+
+} // namespace hf

@@ -1,0 +1,129 @@
+#include "app/SceneList.h"
+
+#include "app/DemoSpawner.h"
+#include "app/Spinner.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace hf
+{
+
+void buildLaunchScene(Scene&) {}
+
+namespace
+{
+
+void addMesh(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+{
+    object.addComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = std::move(mesh);
+        r.setSharedMaterial(std::move(material));
+    });
+}
+
+} // namespace
+
+void buildDemoScene(Scene& scene)
+{
+    Scene::Batch batch(scene);
+    auto stone = Material::create("Stone", Color(0.25f, 0.24f, 0.22f));
+    auto metal = Material::create("Metal", Color(0.55f, 0.57f, 0.6f));
+    auto wood = Material::create("Wood", Color(0.45f, 0.3f, 0.16f));
+    auto glow = Material::create("Glow", Color(0.2f, 0.02f, 0.02f));
+    glow->setColor("_EmissionColor", Color(1.5f, 0.1f, 0.05f));
+
+    GameObject& view = scene.createObject("Camera");
+    view.transform().setPosition({0, 5, -9});
+    view.transform().lookAt({0, 0.5f, 0});
+    view.addComponent<Camera>();
+
+    GameObject& lamp = scene.createObject("Lamp");
+    lamp.transform().setPosition({1, 4, -2});
+    lamp.addComponent<Light>([](Light& l) {
+        l.color = Color(1.0f, 0.85f, 0.65f);
+        l.intensity = 2.5f;
+        l.range = 16.0f;
+    });
+
+    GameObject& floor = scene.createObject("Floor");
+    addMesh(floor, Meshes::plane(12, 12), stone);
+
+    GameObject& spinner = scene.createObject("Spinner");
+    spinner.transform().setPosition({0, 1, 0});
+    spinner.addComponent<Spinner>([](Spinner& s) { s.degreesPerSecond = {0, 90, 0}; });
+    addMesh(spinner, Meshes::box({0.6f, 0.6f, 0.6f}), metal);
+    GameObject& arm = scene.createObject("Arm", &spinner.transform());
+    arm.transform().setLocalPosition({1.5f, 0, 0});
+    addMesh(arm, Meshes::sphere(0.25f), metal);
+
+    GameObject& beacon = scene.createObject("Beacon");
+    beacon.setTag("Beacon");
+    beacon.transform().setPosition({0, 3, 0});
+    addMesh(beacon, Meshes::sphere(0.2f), glow);
+
+    GameObject& spawner = scene.createObject("Spawner");
+    spawner.setLayer(2);
+    auto crateMesh = Meshes::box({0.5f, 0.5f, 0.5f});
+    auto lidMesh = Meshes::box({0.55f, 0.08f, 0.55f});
+    spawner.addComponent<DemoSpawner>([&](DemoSpawner& s) {
+        s.beacon = Ref<GameObject>(beacon);
+        s.crate = makeTemplate("Crate", [=](GameObject& root) {
+            root.setTag("Crate");
+            addMesh(root, crateMesh, wood);
+            GameObject& lid = root.scene().createObject("Lid", &root.transform());
+            lid.transform().setLocalPosition({0, 0.29f, 0});
+            addMesh(lid, lidMesh, metal);
+        });
+    });
+}
+
+std::vector<SceneInfo> sceneList()
+{
+    return {
+        {"Launch", 0, buildLaunchScene},
+        {"demo", -1, buildDemoScene},
+    };
+}
+
+void registerScenes(SceneManager& scenes)
+{
+    for (SceneInfo& info : sceneList())
+        scenes.registerScene(std::move(info));
+}
+
+const SceneInfo* resolveScene(const SceneManager& scenes, std::string_view nameOrIndex)
+{
+    int index = 0;
+    auto [end, ec] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    if (!nameOrIndex.empty() && ec == std::errc{} && end == nameOrIndex.data() + nameOrIndex.size())
+        if (const SceneInfo* byIndex = scenes.findScene(index))
+            return byIndex;
+    return scenes.findScene(nameOrIndex);
+}
+
+std::string formatSceneList(const std::vector<SceneInfo>& scenes)
+{
+    std::vector<const SceneInfo*> ordered;
+    for (const SceneInfo& s : scenes)
+        ordered.push_back(&s);
+    // By-name scenes (-1) after every build index, each group in its order.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const SceneInfo* a, const SceneInfo* b) {
+        const unsigned ka = unsigned(a->buildIndex);
+        const unsigned kb = unsigned(b->buildIndex);
+        return ka < kb;
+    });
+    std::string out;
+    for (const SceneInfo* s : ordered)
+        out += std::to_string(s->buildIndex) + " " + s->name + "\n";
+    return out;
+}
+
+} // namespace hf
