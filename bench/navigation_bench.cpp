@@ -1,0 +1,460 @@
+// Navigation: raw Recast/Detour calls against ours on the same maze, in the
+// same process, interleaved; counters carry medians and the ratio ours/raw.
+#include "../tests/platform/navigation/MazeFixture.h"
+
+#include "platform/core/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <new>
+
+using namespace hf;
+using namespace hf::test;
+
+namespace
+{
+using Wall = std::chrono::steady_clock;
+double msSince(Wall::time_point t) { return std::chrono::duration<double, std::milli>(Wall::now() - t).count(); }
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+struct Level
+{
+    Runtime rt;
+    Maze maze;
+    std::vector<Maze::Box> boxes;
+    explicit Level(int n)
+    {
+        Log::setEchoLevel(LogLevel::Error);
+        rt.scenes().registerScene({"maze", -1, {}});
+        rt.scenes().loadSceneNow("maze");
+        maze = Maze::carve(n, 42);
+        boxes = maze.boxes(42);
+        maze.build(scene(), 42);
+        scene().system<PhysicsWorld>().syncTransforms();
+    }
+    Scene& scene() { return *rt.scenes().activeScene(); }
+};
+
+// --- The raw tiled build, same settings as NavMeshBuildSettings' defaults -----
+
+struct RawGeometry
+{
+    std::vector<float> verts;
+    std::vector<int> tris;
+    float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
+};
+
+RawGeometry rawGeometry(const std::vector<Maze::Box>& boxes)
+{
+    RawGeometry g;
+    static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                     {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    for (const auto& b : boxes)
+    {
+        int base = int(g.verts.size() / 3);
+        Vec3 h = b.size * 0.5f;
+        for (int i = 0; i < 8; ++i)
+        {
+            Vec3 v = b.centre + Vec3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+            g.verts.insert(g.verts.end(), {v.x, v.y, v.z});
+            for (int k = 0; k < 3; ++k)
+            {
+                g.bmin[k] = std::min(g.bmin[k], v[k]);
+                g.bmax[k] = std::max(g.bmax[k], v[k]);
+            }
+        }
+        for (auto& f : faces)
+            for (int k : f)
+                g.tris.push_back(base + k);
+    }
+    return g;
+}
+
+dtNavMesh* rawBuild(const RawGeometry& g)
+{
+    NavMeshBuildSettings s;
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / s.cellHeight));
+    cfg.walkableClimb = int(std::floor(s.agentClimb / s.cellHeight));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = int(12.0f / s.cellSize);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = int(s.minRegionArea / (s.cellSize * s.cellSize));
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = s.tileSize;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = s.cellSize * 6;
+    cfg.detailSampleMaxError = s.cellHeight;
+    float tw = float(cfg.tileSize) * cfg.cs;
+    int tx = int(std::ceil((g.bmax[0] - g.bmin[0]) / tw)), tz = int(std::ceil((g.bmax[2] - g.bmin[2]) / tw));
+    dtNavMesh* mesh = dtAllocNavMesh();
+    dtNavMeshParams np{};
+    dtVcopy(np.orig, g.bmin);
+    np.tileWidth = np.tileHeight = tw;
+    int bits = 0;
+    while ((1 << bits) < tx * tz)
+        ++bits;
+    np.maxTiles = 1 << bits;
+    np.maxPolys = 1 << (22 - bits);
+    mesh->init(&np);
+    int nv = int(g.verts.size() / 3), ntAll = int(g.tris.size() / 3);
+    std::vector<unsigned char> areas;
+    std::vector<int> tileTris;
+    float border = float(cfg.borderSize) * cfg.cs;
+    for (int z = 0; z < tz; ++z)
+        for (int x = 0; x < tx; ++x)
+        {
+            rcConfig c = cfg;
+            c.bmin[0] = g.bmin[0] + float(x) * tw - border;
+            c.bmin[1] = g.bmin[1] + c.ch * 0.01f;
+            c.bmin[2] = g.bmin[2] + float(z) * tw - border;
+            c.bmax[0] = g.bmin[0] + float(x + 1) * tw + border;
+            c.bmax[1] = g.bmax[1];
+            c.bmax[2] = g.bmin[2] + float(z + 1) * tw + border;
+            tileTris.clear();
+            for (int t = 0; t < ntAll; ++t)
+            {
+                float lo0 = 1e30f, hi0 = -1e30f, lo2 = 1e30f, hi2 = -1e30f;
+                for (int k = 0; k < 3; ++k)
+                {
+                    const float* p = &g.verts[size_t(g.tris[size_t(t * 3 + k)] * 3)];
+                    lo0 = std::min(lo0, p[0]);
+                    hi0 = std::max(hi0, p[0]);
+                    lo2 = std::min(lo2, p[2]);
+                    hi2 = std::max(hi2, p[2]);
+                }
+                if (hi0 < c.bmin[0] || lo0 > c.bmax[0] || hi2 < c.bmin[2] || lo2 > c.bmax[2])
+                    continue;
+                tileTris.insert(tileTris.end(), g.tris.begin() + t * 3, g.tris.begin() + t * 3 + 3);
+            }
+            int nt = int(tileTris.size() / 3);
+            if (!nt)
+                continue;
+            rcHeightfield* hf = rcAllocHeightfield();
+            rcCreateHeightfield(&ctx, *hf, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch);
+            areas.assign(size_t(nt), 0);
+            rcMarkWalkableTriangles(&ctx, c.walkableSlopeAngle, g.verts.data(), nv, tileTris.data(), nt, areas.data());
+            rcRasterizeTriangles(&ctx, g.verts.data(), nv, tileTris.data(), areas.data(), nt, *hf, c.walkableClimb);
+            rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *hf);
+            rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *hf);
+            rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *hf);
+            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+            rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *hf, *chf);
+            rcFreeHeightField(hf);
+            rcErodeWalkableArea(&ctx, c.walkableRadius, *chf);
+            rcBuildLayerRegions(&ctx, *chf, c.borderSize, c.minRegionArea);
+            rcContourSet* cset = rcAllocContourSet();
+            rcBuildContours(&ctx, *chf, c.maxSimplificationError, c.maxEdgeLen, *cset);
+            rcPolyMesh* pm = rcAllocPolyMesh();
+            rcBuildPolyMesh(&ctx, *cset, c.maxVertsPerPoly, *pm);
+            rcPolyMeshDetail* dm = rcAllocPolyMeshDetail();
+            rcBuildPolyMeshDetail(&ctx, *pm, *chf, c.detailSampleDist, c.detailSampleMaxError, *dm);
+            for (int i = 0; i < pm->npolys; ++i)
+                pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+            if (pm->npolys > 0)
+            {
+                dtNavMeshCreateParams p{};
+                p.verts = pm->verts;
+                p.vertCount = pm->nverts;
+                p.polys = pm->polys;
+                p.polyAreas = pm->areas;
+                p.polyFlags = pm->flags;
+                p.polyCount = pm->npolys;
+                p.nvp = pm->nvp;
+                p.detailMeshes = dm->meshes;
+                p.detailVerts = dm->verts;
+                p.detailVertsCount = dm->nverts;
+                p.detailTris = dm->tris;
+                p.detailTriCount = dm->ntris;
+                p.walkableHeight = float(c.walkableHeight) * c.ch;
+                p.walkableRadius = float(c.walkableRadius) * c.cs;
+                p.walkableClimb = float(c.walkableClimb) * c.ch;
+                p.tileX = x;
+                p.tileY = z;
+                dtVcopy(p.bmin, pm->bmin);
+                dtVcopy(p.bmax, pm->bmax);
+                p.cs = c.cs;
+                p.ch = c.ch;
+                p.buildBvTree = true;
+                unsigned char* data = nullptr;
+                int size = 0;
+                if (dtCreateNavMeshData(&p, &data, &size))
+                    mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr);
+            }
+            rcFreeCompactHeightfield(chf);
+            rcFreeContourSet(cset);
+            rcFreePolyMesh(pm);
+            rcFreePolyMeshDetail(dm);
+        }
+    return mesh;
+}
+
+void report(benchmark::State& state, const std::vector<double>& raw, const std::vector<double>& ours, const char* unit)
+{
+    double r = percentile(raw, 0.5), o = percentile(ours, 0.5);
+    state.counters[std::string("raw_") + unit] = r;
+    state.counters[std::string("ours_") + unit] = o;
+    state.counters["ours_p99"] = percentile(ours, 0.99);
+    state.counters["ratio"] = r > 0 ? o / r : 0;
+}
+} // namespace
+
+// Scene colliders to a queryable mesh, against the raw tiled single-thread build.
+static void BM_NavBake(benchmark::State& state)
+{
+    int n = int(state.range(0));
+    int threads = int(state.range(1));
+    Level level(n);
+    RawGeometry g = rawGeometry(level.boxes);
+    auto& surface = level.scene().createObject("nav").addComponent<NavMeshSurface>();
+    surface.settings.workerThreads = threads;
+    std::vector<double> raw, ours, collect;
+    for (auto _ : state)
+    {
+        auto t = Wall::now();
+        dtNavMesh* m = rawBuild(g);
+        raw.push_back(msSince(t));
+        dtFreeNavMesh(m);
+        t = Wall::now();
+        surface.buildNavMesh();
+        ours.push_back(msSince(t));
+        collect.push_back(surface.lastBuild().collectMilliseconds);
+    }
+    report(state, raw, ours, "ms");
+    state.counters["collect_share"] = percentile(collect, 0.5) / std::max(1e-9, percentile(ours, 0.5));
+}
+BENCHMARK(BM_NavBake)->Args({6, 0})->Args({20, 0})->Args({20, 4})->Args({50, 0})->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Corner-to-corner path: raw findPath + findStraightPath against NavMesh::calculatePath.
+static void BM_NavPath(benchmark::State& state)
+{
+    int n = int(state.range(0));
+    Level level(n);
+    auto& surface = level.scene().createObject("nav").addComponent<NavMeshSurface>();
+    surface.buildNavMesh();
+    RawGeometry g = rawGeometry(level.boxes);
+    dtNavMesh* mesh = rawBuild(g);
+    dtNavMeshQuery* q = dtAllocNavMeshQuery();
+    q->init(mesh, 16384);
+    dtQueryFilter filter;
+    Vec3 a = level.maze.centre(0, 0), b = level.maze.centre(n - 1, n - 1);
+    float ext[3] = {2, 4, 2};
+    dtPolyRef sa, sb;
+    float pa[3], pb[3];
+    q->findNearestPoly(&a.x, ext, &filter, &sa, pa);
+    q->findNearestPoly(&b.x, ext, &filter, &sb, pb);
+    std::vector<dtPolyRef> polys(2048);
+    std::vector<float> straight(2048 * 3);
+    std::vector<double> raw, ours;
+    NavMeshPath path;
+    for (auto _ : state)
+    {
+        auto t = Wall::now();
+        int np = 0, ns = 0;
+        q->findNearestPoly(&a.x, ext, &filter, &sa, pa);
+        q->findNearestPoly(&b.x, ext, &filter, &sb, pb);
+        q->findPath(sa, sb, pa, pb, &filter, polys.data(), &np, 2048);
+        q->findStraightPath(pa, pb, polys.data(), np, straight.data(), nullptr, nullptr, &ns, 2048);
+        raw.push_back(msSince(t) * 1000.0);
+        benchmark::DoNotOptimize(ns);
+        t = Wall::now();
+        NavMesh::calculatePath(level.scene(), a, b, path);
+        ours.push_back(msSince(t) * 1000.0);
+    }
+    report(state, raw, ours, "us");
+    state.counters["corners"] = double(path.corners.size());
+    dtFreeNavMeshQuery(q);
+    dtFreeNavMesh(mesh);
+}
+BENCHMARK(BM_NavPath)->Arg(6)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// The longest single frame a sliced corner-to-corner search takes.
+static void BM_NavSlicedSearchFrame(benchmark::State& state)
+{
+    int n = int(state.range(0));
+    Level level(n);
+    auto& surface = level.scene().createObject("nav").addComponent<NavMeshSurface>();
+    surface.buildNavMesh();
+    NavigationWorld& nav = level.scene().system<NavigationWorld>();
+    Vec3 a = level.maze.centre(0, 0), b = level.maze.centre(n - 1, n - 1);
+    std::vector<double> frames;
+    int searchFrames = 0;
+    for (auto _ : state)
+    {
+        bool done = false;
+        nav.requestPath(a, b, [&](const NavMeshPath&) { done = true; });
+        searchFrames = 0;
+        while (!done)
+        {
+            auto t = Wall::now();
+            nav.afterUpdate();
+            frames.push_back(msSince(t));
+            ++searchFrames;
+        }
+    }
+    // The maximum also catches the process being preempted on a loaded machine.
+    state.counters["max_frame_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    state.counters["p99_frame_ms"] = percentile(frames, 0.99);
+    state.counters["frames_per_search"] = searchFrames;
+}
+BENCHMARK(BM_NavSlicedSearchFrame)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// A chaser re-targeting a moving player every frame: raw one-agent dtCrowd
+// update against our agent (destination every frame + the world's update).
+static void BM_NavChaserFrame(benchmark::State& state)
+{
+    int n = int(state.range(0));
+    Level level(n);
+    auto& surface = level.scene().createObject("nav").addComponent<NavMeshSurface>();
+    surface.buildNavMesh();
+    level.rt.frame(1.0 / 60.0);
+    GameObject& enemy = level.scene().createObject("enemy");
+    enemy.transform().setPosition(level.maze.centre(0, 0));
+    auto& agent = enemy.addComponent<NavMeshAgent>([](NavMeshAgent& a) { a.speed = 4.0f; });
+    NavigationWorld& nav = level.scene().system<NavigationWorld>();
+
+    RawGeometry g = rawGeometry(level.boxes);
+    dtNavMesh* mesh = rawBuild(g);
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(64, 2.0f, mesh);
+    // Without this the raw crowd trips Detour's corridor assert on long chases.
+    for (int i = 0; i < 64; ++i)
+    {
+        dtCrowdAgent* ag = crowd->getEditableAgent(i);
+        ag->corridor.~dtPathCorridor();
+        new (&ag->corridor) dtPathCorridor();
+        ag->corridor.init(1024);
+    }
+    dtCrowdAgentParams p{};
+    p.radius = 0.5f;
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = 4.0f;
+    p.collisionQueryRange = 6.0f;
+    p.pathOptimizationRange = 15.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    Vec3 start = agent.transform().position();
+    int idx = crowd->addAgent(&start.x, &p);
+    float ext[3] = {2, 4, 2};
+    dtQueryFilter filter;
+
+    // The player walks a loop two rooms away.
+    Vec3 centre = level.maze.centre(std::min(2, n - 1), std::min(2, n - 1));
+    std::vector<double> raw, ours;
+    int frame = 0;
+    const float dt = 1.0f / 60.0f;
+    for (auto _ : state)
+    {
+        float ang = float(frame++) * 0.01f;
+        Vec3 player = centre + Vec3{std::cos(ang) * 3.0f, 0, std::sin(ang) * 3.0f};
+        auto t = Wall::now();
+        if (frame % 30 == 1)
+        {
+            dtPolyRef ref;
+            float pt[3];
+            crowd->getNavMeshQuery()->findNearestPoly(&player.x, ext, &filter, &ref, pt);
+            crowd->requestMoveTarget(idx, ref, pt);
+        }
+        crowd->update(dt, nullptr);
+        raw.push_back(msSince(t) * 1000.0);
+        t = Wall::now();
+        agent.setDestination(player);
+        nav.afterUpdate();
+        ours.push_back(msSince(t) * 1000.0);
+        if (frame % 1200 == 0)
+        {
+            agent.warp(level.maze.centre(0, 0));
+            crowd->removeAgent(idx);
+            idx = crowd->addAgent(&start.x, &p);
+        }
+    }
+    report(state, raw, ours, "us");
+    dtFreeCrowd(crowd);
+    dtFreeNavMesh(mesh);
+}
+BENCHMARK(BM_NavChaserFrame)->Arg(6)->Arg(20)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Level load: the physics world and the navigation mesh from nothing, against
+// plain Bullet objects plus the raw tiled build of the same boxes.
+static void BM_LevelLoad(benchmark::State& state)
+{
+    int n = int(state.range(0));
+    Maze maze = Maze::carve(n, 42);
+    std::vector<Maze::Box> boxes = maze.boxes(42);
+    std::vector<double> raw, ours;
+    Log::setEchoLevel(LogLevel::Error);
+    for (auto _ : state)
+    {
+        auto t = Wall::now();
+        {
+            btDefaultCollisionConfiguration config;
+            btCollisionDispatcher dispatcher(&config);
+            btDbvtBroadphase broadphase;
+            btSequentialImpulseConstraintSolver solver;
+            btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+            world.setForceUpdateAllAabbs(false);
+            std::vector<std::unique_ptr<btBoxShape>> shapes;
+            std::vector<std::unique_ptr<btCollisionObject>> objects;
+            for (const auto& b : boxes)
+            {
+                shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
+                auto o = std::make_unique<btCollisionObject>();
+                o->setCollisionShape(shapes.back().get());
+                o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.centre.x, b.centre.y, b.centre.z)));
+                o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                o->setActivationState(ISLAND_SLEEPING);
+                world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                objects.push_back(std::move(o));
+            }
+            broadphase.optimize();
+            dtNavMesh* mesh = rawBuild(rawGeometry(boxes));
+            raw.push_back(msSince(t));
+            dtFreeNavMesh(mesh);
+            for (auto& o : objects)
+                world.removeCollisionObject(o.get());
+        }
+        {
+            Runtime rt;
+            rt.scenes().registerScene({"maze", -1, {}});
+            rt.scenes().loadSceneNow("maze");
+            Scene& scene = *rt.scenes().activeScene();
+            t = Wall::now();
+            maze.build(scene, 42);
+            scene.system<PhysicsWorld>().optimize();
+            scene.createObject("nav").addComponent<NavMeshSurface>().buildNavMesh();
+            ours.push_back(msSince(t));
+        }
+    }
+    report(state, raw, ours, "ms");
+}
+BENCHMARK(BM_LevelLoad)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);

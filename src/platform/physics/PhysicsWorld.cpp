@@ -1,0 +1,1236 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld_local.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hf
+{
+
+namespace
+{
+// Manifold points further apart than this do not count as touching.
+constexpr float TouchDistance = 0.01f;
+
+Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+
+bool sameScale(Vec3 a, Vec3 b)
+{
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
+}
+
+int clampLayer(int layer) { return layer < 0 || layer > 31 ? 0 : layer; }
+
+// Bullet damps by (1 - d)^dt; we take drag as v' = v / (1 + drag dt) per step.
+float bulletDamping(float drag, float dt)
+{
+    if (drag <= 0.0f || dt <= 0.0f)
+        return 0.0f;
+    return Mathf::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
+}
+
+// Velocity before the step: after it the solver has already stopped the pair.
+Vec3 velocityOf(const PhysicsProxy* p)
+{
+    if (!p)
+        return {};
+    if (p->rigid())
+        return p->preStepVelocity;
+    if (p->kind == ProxyKind::Controller && !p->colliders.empty())
+        return static_cast<CharacterController*>(p->colliders.front())->velocity();
+    return {};
+}
+} // namespace
+
+// --- Filter -------------------------------------------------------------------
+
+bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
+{
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    PhysicsProxy* pa = proxyOf(static_cast<btCollisionObject*>(a->m_clientObject));
+    PhysicsProxy* pb = proxyOf(static_cast<btCollisionObject*>(b->m_clientObject));
+    if (!pa || !pb)
+        return true;
+    // Only pairs that can report something: a trigger needs something that
+    // moves; a collision needs a simulated body.
+    if (pa->kind == ProxyKind::Trigger || pb->kind == ProxyKind::Trigger)
+    {
+        if (!pa->mover && !pb->mover)
+            return false;
+    }
+    else if (!pa->dynamic && !pb->dynamic)
+        return false;
+    return !(impl->anyIgnores && impl->ignoring(*pa, *pb));
+}
+
+// --- Impl: build --------------------------------------------------------------
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Physics& s) : owner(o), settings(s)
+{
+    filter.impl = this;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Static objects never move by themselves; moved ones are refreshed one by one.
+    world.setForceUpdateAllAabbs(false);
+    queryObject.setCollisionShape(&querySphere);
+    applySettings();
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl()
+{
+    for (auto& p : proxies)
+    {
+        for (Collider* c : p->colliders)
+            c->proxy_ = nullptr;
+        if (p->body && p->body->proxy_ == p.get())
+            p->body->proxy_ = nullptr;
+        if (btRigidBody* rb = p->rigid())
+            world.removeRigidBody(rb);
+        else
+            world.removeCollisionObject(p->bt.get());
+    }
+    proxies.clear();
+    for (Collider* c : registry)
+        c->world_ = nullptr;
+}
+
+void PhysicsWorldImpl::applySettings()
+{
+    if (settingsVersion == settings.version())
+        return;
+    settingsVersion = settings.version();
+    btVector3 g = toBt(settings.gravity());
+    world.setGravity(g);
+    for (auto& p : proxies)
+    {
+        if (btRigidBody* rb = p->rigid())
+            if (p->dynamic && p->body && p->body->useGravity)
+                rb->setGravity(g);
+        refreshFilter(*p);
+    }
+}
+
+void PhysicsWorldImpl::refreshFilter(PhysicsProxy& p)
+{
+    btBroadphaseProxy* h = p.bt->getBroadphaseHandle();
+    if (!h)
+        return;
+    h->m_collisionFilterGroup = int(LayerMask::layerBit(p.layer));
+    h->m_collisionFilterMask = int(settings.collisionMask(p.layer));
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(h, &dispatcher);
+}
+
+void PhysicsWorldImpl::markDirty(GameObject& o) { dirty.emplace_back(o); }
+
+void PhysicsWorldImpl::flush()
+{
+    if (dirty.empty())
+        return;
+    // Building a child collider may ask for its body's object to be rebuilt:
+    // go on until nothing more is asked.
+    for (int round = 0; !dirty.empty() && round < 8; ++round)
+    {
+        std::vector<GameObject*> objects;
+        objects.reserve(dirty.size());
+        for (auto& r : dirty)
+            if (GameObject* o = r.get())
+                objects.push_back(o);
+        dirty.clear();
+        std::sort(objects.begin(), objects.end());
+        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        for (GameObject* o : objects)
+        {
+            tearDown(*o);
+            build(*o);
+        }
+    }
+}
+
+void PhysicsWorldImpl::tearDown(GameObject& o)
+{
+    for (auto& c : o.components())
+    {
+        PhysicsProxy* p = nullptr;
+        if (auto* col = dynamic_cast<Collider*>(c.get()))
+            p = col->proxy_;
+        else if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+            p = rb->proxy_;
+        // A child collider adopted by its parent's body is the body's to rebuild.
+        if (p && p->object == &o)
+            removeProxy(*p);
+    }
+}
+
+void PhysicsWorldImpl::removeProxy(PhysicsProxy& p, bool rebuildRest)
+{
+    for (Collider* c : p.colliders)
+    {
+        c->proxy_ = nullptr;
+        if (p.kind == ProxyKind::Body && &c->gameObject() != p.object)
+            markDirty(c->gameObject());
+    }
+    if (rebuildRest)
+        markDirty(*p.object);
+    if (btRigidBody* rb = p.rigid())
+    {
+        if (p.body && p.body->proxy_ == &p)
+        {
+            p.body->pendingVelocity_ = toHf(rb->getLinearVelocity());
+            p.body->pendingAngularVelocity_ = toHf(rb->getAngularVelocity());
+            p.body->proxy_ = nullptr;
+        }
+        world.removeRigidBody(rb);
+    }
+    else
+        world.removeCollisionObject(p.bt.get());
+    if (p.bodySlot >= 0)
+    {
+        PhysicsProxy* last = bodies.back();
+        bodies[size_t(p.bodySlot)] = last;
+        last->bodySlot = p.bodySlot;
+        bodies.pop_back();
+    }
+    size_t i = p.index;
+    if (i + 1 != proxies.size())
+    {
+        std::swap(proxies[i], proxies.back());
+        proxies[i]->index = i;
+    }
+    proxies.pop_back();
+}
+
+PhysicsProxy& PhysicsWorldImpl::newProxy(ProxyKind kind, GameObject& o)
+{
+    auto owned = std::make_unique<PhysicsProxy>();
+    PhysicsProxy& p = *owned;
+    p.kind = kind;
+    p.object = &o;
+    p.transform = &o.transform();
+    p.layer = clampLayer(o.layer());
+    p.lastChange = o.transform().changeCount();
+    p.scale = absScale(o.transform().lossyScale());
+    p.index = proxies.size();
+    proxies.push_back(std::move(owned));
+    return p;
+}
+
+namespace
+{
+btCollisionShape* makeShape(PhysicsProxy& p, const ColliderShape& d, Vec3 s)
+{
+    std::unique_ptr<btCollisionShape> shape;
+    switch (d.kind)
+    {
+    case ColliderShape::Kind::Box:
+        shape = std::make_unique<btBoxShape>(toBt(Vec3::scale(d.halfExtents, s)));
+        break;
+    case ColliderShape::Kind::Sphere:
+        shape = std::make_unique<btSphereShape>(d.radius * std::max({s.x, s.y, s.z}));
+        break;
+    case ColliderShape::Kind::Capsule:
+    {
+        int axis = Mathf::clamp(d.axis, 0, 2);
+        float along = s[axis];
+        float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        float r = d.radius * across;
+        float cyl = std::max(0.0f, d.height * along - 2.0f * r);
+        if (axis == 0)
+            shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (axis == 2)
+            shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        else
+            shape = std::make_unique<btCapsuleShape>(r, cyl);
+        break;
+    }
+    case ColliderShape::Kind::Mesh:
+    {
+        if (!d.mesh || d.mesh->triangleCount() == 0 || d.mesh->vertices.empty())
+            return nullptr;
+        p.meshVertices.clear();
+        for (Vec3 v : d.mesh->vertices)
+        {
+            Vec3 w = Vec3::scale(v, s);
+            p.meshVertices.insert(p.meshVertices.end(), {w.x, w.y, w.z});
+        }
+        p.meshIndices.assign(d.mesh->indices.begin(), d.mesh->indices.begin() + d.mesh->triangleCount() * 3);
+        p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+            d.mesh->triangleCount(), p.meshIndices.data(), int(3 * sizeof(int)), int(d.mesh->vertices.size()),
+            p.meshVertices.data(), int(3 * sizeof(float)));
+        shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
+        break;
+    }
+    }
+    btCollisionShape* raw = shape.get();
+    p.shapes.push_back(std::move(shape));
+    return raw;
+}
+
+bool validMesh(const ColliderShape& d)
+{
+    if (!d.mesh || d.mesh->triangleCount() == 0)
+        return false;
+    int n = int(d.mesh->vertices.size());
+    for (int i = 0; i < d.mesh->triangleCount() * 3; ++i)
+        if (d.mesh->indices[size_t(i)] < 0 || d.mesh->indices[size_t(i)] >= n)
+            return false;
+    return true;
+}
+} // namespace
+
+btTransform PhysicsWorldImpl::poseOf(const PhysicsProxy& p) const
+{
+    Vec3 pos = p.transform->position();
+    Quat rot = p.transform->rotation();
+    if (p.kind == ProxyKind::Body)
+        return toBt(pos, rot);
+    Collider* c = p.colliders.front();
+    if (p.kind == ProxyKind::Controller)
+        return toBt(pos + c->center, Quat::identity());
+    return toBt(pos + rot * Vec3::scale(p.scale, c->center), rot);
+}
+
+void PhysicsWorldImpl::build(GameObject& o)
+{
+    if (!o.alive() || !o.activeInHierarchy())
+        return;
+    // The body is this object's, or the nearest ancestor's (whose rebuild
+    // then takes in this object's solid colliders).
+    Rigidbody* rb = nullptr;
+    Rigidbody* own = nullptr;
+    for (Transform* t = &o.transform(); t && !rb; t = t->parent())
+        for (Rigidbody* r : t->gameObject().getComponents<Rigidbody>())
+            if (r->world_ == &owner && r->isActiveAndEnabled())
+            {
+                rb = r;
+                own = t == &o.transform() ? r : nullptr;
+                break;
+            }
+    Vec3 scale = absScale(o.transform().lossyScale());
+    std::vector<Collider*> solids;
+    for (Collider* c : o.getComponents<Collider>())
+    {
+        if (c->world_ != &owner || !c->isActiveAndEnabled())
+            continue;
+        ColliderShape d = c->shape();
+        if (d.kind == ColliderShape::Kind::Mesh && !validMesh(d))
+        {
+            Log::warning("MeshCollider on '" + o.name() + "' has no valid triangles; it collides with nothing");
+            continue;
+        }
+        ProxyKind kind = ProxyKind::Static;
+        if (c->isController())
+            kind = ProxyKind::Controller;
+        else if (c->isTrigger)
+            kind = ProxyKind::Trigger;
+        else if (rb && d.kind != ColliderShape::Kind::Mesh)
+        {
+            if (own)
+                solids.push_back(c);
+            else if (!c->proxy_ || c->proxy_->body != rb)
+                markDirty(rb->gameObject());
+            continue;
+        }
+        else if (rb)
+            Log::warning("MeshCollider on '" + o.name() + "' cannot move with its Rigidbody; it stays static");
+
+        PhysicsProxy& p = newProxy(kind, o);
+        p.colliders.push_back(c);
+        c->proxy_ = &p;
+        c->childIndex_ = 0;
+        makeShape(p, d, scale);
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(p.rootShape());
+        obj->setFriction(c->friction);
+        obj->setRestitution(c->bounciness);
+        int flags = obj->getCollisionFlags();
+        if (kind == ProxyKind::Controller)
+        {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            obj->setActivationState(DISABLE_DEACTIVATION);
+            p.mover = true;
+        }
+        else if (kind == ProxyKind::Trigger)
+        {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            p.body = rb;
+            p.mover = rb != nullptr;
+            if (rb)
+            {
+                flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+                obj->setActivationState(DISABLE_DEACTIVATION);
+            }
+            else
+            {
+                flags |= btCollisionObject::CF_STATIC_OBJECT;
+                obj->setActivationState(ISLAND_SLEEPING);
+            }
+        }
+        else
+        {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            obj->setActivationState(ISLAND_SLEEPING);
+        }
+        obj->setCollisionFlags(flags);
+        p.bt = std::move(obj);
+        p.bt->setWorldTransform(poseOf(p));
+        addToWorld(p);
+    }
+
+    if (!own)
+        return;
+    for (Collider* c : o.getComponentsInChildren<Collider>())
+    {
+        if (&c->gameObject() == &o || c->world_ != &owner || !c->isActiveAndEnabled() || c->isTrigger ||
+            c->isController() || c->attachedRigidbody() != own || c->shape().kind == ColliderShape::Kind::Mesh)
+            continue;
+        if (c->proxy_)
+            removeProxy(*c->proxy_);
+        solids.push_back(c);
+    }
+    PhysicsProxy& p = newProxy(ProxyKind::Body, o);
+    p.bodySlot = int(bodies.size());
+    bodies.push_back(&p);
+    p.body = rb;
+    rb->proxy_ = &p;
+    p.colliders = solids;
+    p.dynamic = !rb->isKinematic;
+    p.mover = true;
+    bool single = solids.size() == 1 && solids.front()->center == Vec3{} && &solids.front()->gameObject() == &o;
+    if (solids.empty())
+        p.shapes.push_back(std::make_unique<btEmptyShape>());
+    else if (single)
+        makeShape(p, solids.front()->shape(), scale);
+    else
+    {
+        auto compound = std::make_unique<btCompoundShape>(true, int(solids.size()));
+        const Transform& bodyT = o.transform();
+        Quat toBody = bodyT.rotation().inverse();
+        for (size_t i = 0; i < solids.size(); ++i)
+        {
+            const Transform& t = solids[i]->transform();
+            Vec3 s = absScale(t.lossyScale());
+            Vec3 centre = t.position() + t.rotation() * Vec3::scale(s, solids[i]->center);
+            btCollisionShape* child = makeShape(p, solids[i]->shape(), s);
+            compound->addChildShape(toBt(toBody * (centre - bodyT.position()), toBody * t.rotation()), child);
+            solids[i]->childIndex_ = int(i);
+        }
+        p.compound = true;
+        p.shapes.push_back(std::move(compound));
+    }
+    for (Collider* c : solids)
+        c->proxy_ = &p;
+
+    float mass = p.dynamic ? std::max(rb->mass, 1e-4f) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (p.dynamic)
+    {
+        if (solids.empty())
+            inertia = btVector3(mass, mass, mass);
+        else
+            p.rootShape()->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.rootShape(), inertia);
+    info.m_startWorldTransform = poseOf(p);
+    if (!solids.empty())
+    {
+        info.m_friction = solids.front()->friction;
+        info.m_restitution = solids.front()->bounciness;
+    }
+    float dt = owner.scene().runtime().clock().fixedDeltaTime();
+    info.m_linearDamping = bulletDamping(rb->drag, dt);
+    info.m_angularDamping = bulletDamping(rb->angularDrag, dt);
+    info.m_linearSleepingThreshold = 0.1f;
+    info.m_angularSleepingThreshold = 0.1f;
+    auto body = std::make_unique<btRigidBody>(info);
+    if (p.dynamic)
+    {
+        if (!rb->useGravity)
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setLinearVelocity(toBt(rb->pendingVelocity_));
+        body->setAngularVelocity(toBt(rb->pendingAngularVelocity_));
+    }
+    else
+    {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    p.bt = std::move(body);
+    addToWorld(p);
+    if (p.dynamic && !rb->useGravity)
+        p.rigid()->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorldImpl::addToWorld(PhysicsProxy& p)
+{
+    p.bt->setUserPointer(&p);
+    int group = int(LayerMask::layerBit(p.layer));
+    int mask = int(settings.collisionMask(p.layer));
+    if (btRigidBody* rb = p.rigid())
+        world.addRigidBody(rb, group, mask);
+    else
+        world.addCollisionObject(p.bt.get(), group, mask);
+}
+
+// --- Impl: per step -----------------------------------------------------------
+
+void PhysicsWorldImpl::syncPoses()
+{
+    for (size_t i = 0; i < proxies.size(); ++i)
+    {
+        PhysicsProxy& p = *proxies[i];
+        if (p.object->layer() != p.layer)
+        {
+            markDirty(*p.object);
+            continue;
+        }
+        if (p.transform->changeCount() != p.lastChange)
+            syncProxy(p);
+    }
+}
+
+void PhysicsWorldImpl::syncProxy(PhysicsProxy& p)
+{
+    p.lastChange = p.transform->changeCount();
+    if (!sameScale(absScale(p.transform->lossyScale()), p.scale))
+    {
+        markDirty(*p.object);
+        return;
+    }
+    btTransform t = poseOf(p);
+    p.bt->setWorldTransform(t);
+    if (btRigidBody* rb = p.rigid(); rb && p.dynamic)
+    {
+        rb->setInterpolationWorldTransform(t);
+        rb->activate(true);
+    }
+    world.updateSingleAabb(p.bt.get());
+}
+
+void PhysicsWorldImpl::rememberVelocities()
+{
+    for (PhysicsProxy* p : bodies)
+        p->preStepVelocity = toHf(p->rigid()->getLinearVelocity());
+}
+
+void PhysicsWorldImpl::writeBack()
+{
+    for (PhysicsProxy* owned : bodies)
+    {
+        PhysicsProxy& p = *owned;
+        if (!p.dynamic)
+            continue;
+        btRigidBody* rb = p.rigid();
+        if (!rb->isActive())
+            continue;
+        const btTransform& t = rb->getWorldTransform();
+        p.transform->setPositionAndRotation(toHf(t.getOrigin()), toHf(t.getRotation()));
+        p.lastChange = p.transform->changeCount();
+    }
+}
+
+// --- Impl: contacts -----------------------------------------------------------
+
+void PhysicsWorldImpl::collectContacts()
+{
+    std::vector<ContactPair> now;
+    int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i)
+    {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0)
+            continue;
+        PhysicsProxy* p0 = proxyOf(m->getBody0());
+        PhysicsProxy* p1 = proxyOf(m->getBody1());
+        if (!p0 || !p1)
+            continue;
+        bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
+        if (!trigger && !p0->dynamic && !p1->dynamic)
+            continue;
+        float limit = trigger ? 0.0f : TouchDistance;
+        ContactPair* last = nullptr;
+        for (int j = 0; j < points; ++j)
+        {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > limit)
+                continue;
+            Collider* c0 = p0->colliderAt(pt.m_index0);
+            Collider* c1 = p1->colliderAt(pt.m_index1);
+            if (!c0 || !c1 || !c0->alive() || !c1->alive())
+                continue;
+            bool swapped = c1 < c0;
+            Collider* a = swapped ? c1 : c0;
+            Collider* b = swapped ? c0 : c1;
+            if (!last || last->a != a || last->b != b)
+            {
+                last = nullptr;
+                for (auto& existing : now)
+                    if (existing.a == a && existing.b == b)
+                        last = &existing;
+                if (!last)
+                {
+                    now.push_back({});
+                    last = &now.back();
+                    last->a = a;
+                    last->b = b;
+                    last->refA = Ref<Collider>(a);
+                    last->refB = Ref<Collider>(b);
+                    last->trigger = trigger;
+                    PhysicsProxy* pa = swapped ? p1 : p0;
+                    PhysicsProxy* pb = swapped ? p0 : p1;
+                    last->forA.relativeVelocity = velocityOf(pb) - velocityOf(pa);
+                }
+            }
+            if (trigger)
+                continue;
+            // normalWorldOnB points from body 1 towards body 0.
+            Vec3 n = toHf(pt.m_normalWorldOnB);
+            if (swapped)
+                n = -n;
+            ContactPoint cp{toHf(pt.getPositionWorldOnB()), n, pt.getDistance(), pt.getAppliedImpulse()};
+            last->forA.contacts.push_back(cp);
+            last->forA.impulse += n * pt.getAppliedImpulse();
+        }
+    }
+    std::sort(now.begin(), now.end());
+    queueEvents(now);
+    pairs = std::move(now);
+}
+
+namespace
+{
+Collision flipped(const Collision& c)
+{
+    Collision out = c;
+    for (auto& p : out.contacts)
+        p.normal = -p.normal;
+    out.impulse = -c.impulse;
+    out.relativeVelocity = -c.relativeVelocity;
+    return out;
+}
+
+void fillSides(Collision& c, const Ref<Collider>& self, const Ref<Collider>& other)
+{
+    c.thisCollider = self;
+    c.collider = other;
+    if (Collider* o = other.get())
+        c.rigidbody = Ref<Rigidbody>(o->attachedRigidbody());
+}
+} // namespace
+
+void PhysicsWorldImpl::queueEvents(const std::vector<ContactPair>& now)
+{
+    auto emit = [&](const ContactPair& p, ContactEvent trig, ContactEvent coll, bool withContacts) {
+        ContactEvent type = p.trigger ? trig : coll;
+        int ia = -1, ib = -1;
+        if (!p.trigger)
+        {
+            Collision forA = withContacts ? p.forA : Collision{};
+            Collision forB = withContacts ? flipped(p.forA) : Collision{};
+            fillSides(forA, p.refA, p.refB);
+            fillSides(forB, p.refB, p.refA);
+            ia = int(collisions.size());
+            collisions.push_back(std::move(forA));
+            ib = int(collisions.size());
+            collisions.push_back(std::move(forB));
+        }
+        events.push_back({type, p.refA, p.b, ia});
+        events.push_back({type, p.refB, p.a, ib});
+    };
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < now.size())
+    {
+        if (j == now.size() || (i < pairs.size() && pairs[i] < now[j]))
+        {
+            emit(pairs[i++], ContactEvent::TriggerExit, ContactEvent::CollisionExit, false);
+        }
+        else if (i == pairs.size() || now[j] < pairs[i])
+        {
+            emit(now[j++], ContactEvent::TriggerEnter, ContactEvent::CollisionEnter, true);
+        }
+        else
+        {
+            emit(now[j], ContactEvent::TriggerStay, ContactEvent::CollisionStay, true);
+            ++i;
+            ++j;
+        }
+    }
+}
+
+void PhysicsWorldImpl::deliverEvents()
+{
+    if (delivering)
+        return;
+    delivering = true;
+    // Callbacks may add events (a deactivation sends exits); they run in turn.
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        PendingEvent e = events[i];
+        Collider* self = e.self.get();
+        Collider* other = e.other;
+        if (!self || !other)
+            continue;
+        GameObject& o = self->gameObject();
+        // A copy: callbacks may queue more and move the array.
+        Collision col;
+        if (e.collision >= 0)
+            col = collisions[size_t(e.collision)];
+        for (size_t k = 0; k < o.components().size(); ++k)
+        {
+            if (!o.alive() || !o.activeInHierarchy())
+                break;
+            Component* c = o.components()[k].get();
+            if (!c->alive())
+                continue;
+            switch (e.type)
+            {
+            case ContactEvent::TriggerEnter: c->onTriggerEnter(*other); break;
+            case ContactEvent::TriggerStay: c->onTriggerStay(*other); break;
+            case ContactEvent::TriggerExit: c->onTriggerExit(*other); break;
+            case ContactEvent::CollisionEnter: c->onCollisionEnter(col); break;
+            case ContactEvent::CollisionStay: c->onCollisionStay(col); break;
+            case ContactEvent::CollisionExit: c->onCollisionExit(col); break;
+            }
+        }
+    }
+    events.clear();
+    collisions.clear();
+    delivering = false;
+}
+
+// --- Impl: queries ------------------------------------------------------------
+
+bool PhysicsWorldImpl::ignoring(const PhysicsProxy& a, const PhysicsProxy& b) const
+{
+    for (Collider* ca : a.colliders)
+        for (const Ref<Collider>& r : ca->ignoredColliders())
+            if (Collider* other = r.get())
+                if (std::find(b.colliders.begin(), b.colliders.end(), other) != b.colliders.end())
+                    return true;
+    return false;
+}
+
+bool PhysicsWorldImpl::acceptsTriggers(QueryTriggerInteraction q) const
+{
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && settings.queriesHitTriggers());
+}
+
+bool PhysicsWorldImpl::queryAccepts(const btCollisionObject* o, int part, uint32_t mask, bool triggers) const
+{
+    PhysicsProxy* p = proxyOf(o);
+    if (!p || !(LayerMask::layerBit(p->layer) & mask))
+        return false;
+    if (p->kind == ProxyKind::Trigger && !triggers)
+        return false;
+    Collider* c = p->colliderAt(part);
+    return c && c->alive();
+}
+
+void PhysicsWorldImpl::fillHit(RaycastHit& out, const btCollisionObject* o, int part, int triangle, Vec3 point,
+                               Vec3 normal, float distance) const
+{
+    PhysicsProxy* p = proxyOf(o);
+    Collider* c = p->colliderAt(part);
+    out.point = point;
+    out.normal = normal;
+    out.distance = distance;
+    out.triangleIndex = triangle;
+    out.collider = Ref<Collider>(c);
+    out.rigidbody = Ref<Rigidbody>(p->kind == ProxyKind::Body ? p->body : c->attachedRigidbody());
+}
+
+namespace
+{
+// Splits Bullet's shape info into (compound child, mesh triangle).
+void shapeParts(const PhysicsProxy* p, const btCollisionWorld::LocalShapeInfo* info, int& part, int& triangle)
+{
+    part = -1;
+    triangle = -1;
+    if (!info || !p)
+        return;
+    if (p->compound)
+        part = info->m_triangleIndex;
+    else if (p->meshArray)
+        triangle = info->m_triangleIndex;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback
+{
+    const PhysicsWorldImpl* impl;
+    uint32_t mask;
+    bool triggers;
+    bool all;
+    struct Hit
+    {
+        float fraction;
+        const btCollisionObject* object;
+        int part;
+        int triangle;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+
+    RayCallback(const PhysicsWorldImpl* i, uint32_t m, bool t, bool a) : impl(i), mask(m), triggers(t), all(a) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!(uint32_t(proxy->m_collisionFilterGroup) & mask))
+            return false;
+        PhysicsProxy* p = proxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return p && (triggers || p->kind != ProxyKind::Trigger);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        int part, triangle;
+        PhysicsProxy* p = proxyOf(r.m_collisionObject);
+        shapeParts(p, r.m_localShapeInfo, part, triangle);
+        if (!impl->queryAccepts(r.m_collisionObject, part, mask, triggers))
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Hit h{float(r.m_hitFraction), r.m_collisionObject, part, triangle, n};
+        if (all)
+            hits.push_back(h);
+        else
+        {
+            hits.assign(1, h);
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        m_collisionObject = r.m_collisionObject;
+        return all ? m_closestHitFraction : r.m_hitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback
+{
+    const PhysicsWorldImpl* impl;
+    uint32_t mask;
+    bool triggers;
+    const Collider* self = nullptr;
+    btVector3 direction;
+    bool skipStartOverlap = true;
+    bool found = false;
+    float fraction = 1.0f;
+    const btCollisionObject* object = nullptr;
+    int part = -1;
+    int triangle = -1;
+    btVector3 normal{0, 1, 0};
+    btVector3 point{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!(uint32_t(proxy->m_collisionFilterGroup) & mask))
+            return false;
+        PhysicsProxy* p = proxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!p || (!triggers && p->kind == ProxyKind::Trigger))
+            return false;
+        if (self)
+        {
+            if (std::find(p->colliders.begin(), p->colliders.end(), self) != p->colliders.end())
+                return false;
+            for (const Ref<Collider>& r : self->ignoredColliders())
+                if (Collider* c = r.get())
+                    if (std::find(p->colliders.begin(), p->colliders.end(), c) != p->colliders.end())
+                        return false;
+        }
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        int pt, tri;
+        PhysicsProxy* p = proxyOf(r.m_hitCollisionObject);
+        shapeParts(p, r.m_localShapeInfo, pt, tri);
+        if (!impl->queryAccepts(r.m_hitCollisionObject, pt, mask, triggers))
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 1e-12f)
+            n.normalize();
+        if (n.dot(direction) > 0)
+            n = -n;
+        if (r.m_hitFraction <= 0.0f && skipStartOverlap)
+            return m_closestHitFraction;
+        if (r.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
+        found = true;
+        fraction = r.m_hitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        object = r.m_hitCollisionObject;
+        part = pt;
+        triangle = tri;
+        normal = n;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback
+{
+    const PhysicsWorldImpl* impl;
+    const btCollisionObject* query;
+    uint32_t mask;
+    bool triggers;
+    bool firstOnly;
+    std::vector<Collider*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (proxy->m_clientObject == query)
+            return true;
+        if (!(uint32_t(proxy->m_collisionFilterGroup) & mask))
+            return false;
+        PhysicsProxy* p = proxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return p && (triggers || p->kind != ProxyKind::Trigger) && !(firstOnly && !found.empty());
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override
+    {
+        if (cp.getDistance() > 0.0f)
+            return 0;
+        bool first = w0->getCollisionObject() == query;
+        const btCollisionObject* other = first ? w1->getCollisionObject() : w0->getCollisionObject();
+        int index = first ? index1 : index0;
+        PhysicsProxy* p = proxyOf(other);
+        if (!p)
+            return 0;
+        int part = p->compound ? index : -1;
+        if (!impl->queryAccepts(other, part, mask, triggers))
+            return 0;
+        Collider* c = p->colliderAt(part);
+        if (std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0;
+    }
+};
+} // namespace
+
+SweepHit PhysicsWorldImpl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, const Collider* self,
+                                 uint32_t mask) const
+{
+    SweepCallback cb;
+    cb.impl = this;
+    cb.mask = mask;
+    cb.triggers = false;
+    cb.self = self;
+    cb.direction = toBt(to - from);
+    cb.skipStartOverlap = false;
+    world.convexSweepTest(&shape, toBt(from, Quat::identity()), toBt(to, Quat::identity()), cb, 0.0f);
+    SweepHit out;
+    if (!cb.found)
+        return out;
+    out.hit = true;
+    out.fraction = cb.fraction;
+    out.normal = toHf(cb.normal);
+    out.point = toHf(cb.point);
+    out.collider = proxyOf(cb.object)->colliderAt(cb.part);
+    return out;
+}
+
+// --- PhysicsWorld -------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(&scene), impl_(std::make_unique<PhysicsWorldImpl>(*this, Physics::of(scene.runtime())))
+{
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::fixedStep()
+{
+    PhysicsWorldImpl& w = *impl_;
+    w.applySettings();
+    w.flush();
+    w.syncPoses();
+    w.flush();
+    float dt = scene_->runtime().clock().fixedDeltaTime();
+    w.rememberVelocities();
+    w.world.stepSimulation(dt, 0, dt);
+    w.writeBack();
+    w.collectContacts();
+    w.deliverEvents();
+}
+
+void PhysicsWorld::syncTransforms()
+{
+    impl_->flush();
+    impl_->syncPoses();
+    impl_->flush();
+}
+
+void PhysicsWorld::optimize()
+{
+    syncTransforms();
+    impl_->broadphase.optimize();
+}
+
+int PhysicsWorld::bodyCount() const
+{
+    int n = 0;
+    for (auto& p : impl_->proxies)
+        n += p->kind == ProxyKind::Body;
+    return n;
+}
+
+std::vector<Collider*> PhysicsWorld::colliders() const { return impl_->registry; }
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction triggers)
+{
+    impl_->flush();
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3{} || !(maxDistance > 0.0f))
+        return false;
+    float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    Vec3 end = origin + dir * length;
+    RayCallback cb(impl_.get(), layerMask, impl_->acceptsTriggers(triggers), false);
+    impl_->world.rayTest(toBt(origin), toBt(end), cb);
+    if (cb.hits.empty())
+        return false;
+    const auto& h = cb.hits.front();
+    Vec3 n = toHf(h.normal).normalized();
+    if (Vec3::dot(n, dir) > 0)
+        n = -n;
+    impl_->fillHit(hit, h.object, h.part, h.triangle, origin + dir * (length * h.fraction), n, length * h.fraction);
+    return true;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction triggers)
+{
+    RaycastHit hit;
+    return raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                 QueryTriggerInteraction triggers)
+{
+    impl_->flush();
+    std::vector<RaycastHit> out;
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3{} || !(maxDistance > 0.0f))
+        return out;
+    float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    RayCallback cb(impl_.get(), layerMask, impl_->acceptsTriggers(triggers), true);
+    impl_->world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+    for (const auto& h : cb.hits)
+    {
+        RaycastHit hit;
+        Vec3 n = toHf(h.normal).normalized();
+        if (Vec3::dot(n, dir) > 0)
+            n = -n;
+        impl_->fillHit(hit, h.object, h.part, h.triangle, origin + dir * (length * h.fraction), n,
+                       length * h.fraction);
+        out.push_back(std::move(hit));
+    }
+    return out;
+}
+
+bool PhysicsWorld::linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask,
+                            QueryTriggerInteraction triggers)
+{
+    Vec3 d = end - start;
+    float length = d.length();
+    if (length < 1e-6f)
+        return false;
+    return raycast(start, d, hit, length, layerMask, triggers);
+}
+
+bool PhysicsWorld::linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    RaycastHit hit;
+    return linecast(start, end, hit, layerMask, triggers);
+}
+
+bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                              uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    impl_->flush();
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3{} || !(maxDistance > 0.0f) || !(radius > 0.0f))
+        return false;
+    float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    btSphereShape sphere(radius);
+    SweepCallback cb;
+    cb.impl = impl_.get();
+    cb.mask = layerMask;
+    cb.triggers = impl_->acceptsTriggers(triggers);
+    cb.direction = toBt(dir);
+    impl_->world.convexSweepTest(&sphere, toBt(origin, Quat::identity()), toBt(origin + dir * length, Quat::identity()),
+                                 cb, 0.0f);
+    if (!cb.found)
+        return false;
+    impl_->fillHit(hit, cb.object, cb.part, cb.triangle, toHf(cb.point), toHf(cb.normal), length * cb.fraction);
+    return true;
+}
+
+namespace
+{
+std::vector<Collider*> overlap(PhysicsWorldImpl& w, Vec3 position, float radius, uint32_t layerMask,
+                               QueryTriggerInteraction triggers, bool firstOnly)
+{
+    w.flush();
+    if (!(radius > 0.0f))
+        return {};
+    w.querySphere.setUnscaledRadius(radius);
+    w.queryObject.setWorldTransform(toBt(position, Quat::identity()));
+    OverlapCallback cb;
+    cb.impl = &w;
+    cb.query = &w.queryObject;
+    cb.mask = layerMask;
+    cb.triggers = w.acceptsTriggers(triggers);
+    cb.firstOnly = firstOnly;
+    w.world.contactTest(&w.queryObject, cb);
+    return std::move(cb.found);
+}
+} // namespace
+
+std::vector<Ref<Collider>> PhysicsWorld::overlapSphere(Vec3 position, float radius, uint32_t layerMask,
+                                                       QueryTriggerInteraction triggers)
+{
+    std::vector<Ref<Collider>> out;
+    for (Collider* c : overlap(*impl_, position, radius, layerMask, triggers, false))
+        out.emplace_back(c);
+    return out;
+}
+
+bool PhysicsWorld::checkSphere(Vec3 position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    return !overlap(*impl_, position, radius, layerMask, triggers, true).empty();
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore)
+{
+    auto set = [ignore](Collider& self, Collider& other) {
+        auto& list = self.ignored_;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<Collider>& r) { return !r || r.get() == &other; }),
+                   list.end());
+        if (ignore)
+            list.emplace_back(other);
+    };
+    set(a, b);
+    set(b, a);
+    if (ignore)
+        impl_->anyIgnores = true;
+    impl_->flush();
+    PhysicsProxy* pa = a.proxy_;
+    PhysicsProxy* pb = b.proxy_;
+    if (ignore && pa && pb && pa != pb)
+    {
+        btBroadphaseProxy* ha = pa->bt->getBroadphaseHandle();
+        btBroadphaseProxy* hb = pb->bt->getBroadphaseHandle();
+        if (ha && hb)
+            impl_->broadphase.getOverlappingPairCache()->removeOverlappingPair(ha, hb, &impl_->dispatcher);
+    }
+    if (!ignore && pa)
+        impl_->markDirty(a.gameObject()); // re-added so the broadphase finds the pair again
+}
+
+bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) const
+{
+    for (const Ref<Collider>& r : a.ignored_)
+        if (r.get() == &b)
+            return true;
+    return false;
+}
+
+// --- Component side -----------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c)
+{
+    c.world_ = this;
+    c.registryIndex_ = int(impl_->registry.size());
+    impl_->registry.push_back(&c);
+    impl_->markDirty(c.gameObject());
+}
+
+void PhysicsWorld::removeCollider(Collider& c)
+{
+    PhysicsWorldImpl& w = *impl_;
+    if (c.proxy_)
+        w.removeProxy(*c.proxy_, true);
+    if (c.registryIndex_ >= 0 && size_t(c.registryIndex_) < w.registry.size() && w.registry[size_t(c.registryIndex_)] == &c)
+    {
+        Collider* last = w.registry.back();
+        w.registry[size_t(c.registryIndex_)] = last;
+        last->registryIndex_ = c.registryIndex_;
+        w.registry.pop_back();
+    }
+    c.registryIndex_ = -1;
+    c.world_ = nullptr;
+    // Whatever touched it hears an exit now, while it still exists.
+    std::vector<ContactPair> remaining;
+    std::vector<ContactPair> gone;
+    for (auto& p : w.pairs)
+        (p.a == &c || p.b == &c ? gone : remaining).push_back(std::move(p));
+    w.pairs = std::move(remaining);
+    if (!gone.empty())
+    {
+        std::vector<ContactPair> saved = std::move(w.pairs);
+        w.pairs = std::move(gone);
+        w.queueEvents({});
+        w.pairs = std::move(saved);
+        w.deliverEvents();
+    }
+    // Others on the object (a body losing a collider) are rebuilt.
+    w.markDirty(c.gameObject());
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) { impl_->markDirty(c.gameObject()); }
+
+void PhysicsWorld::addBody(Rigidbody& b)
+{
+    b.world_ = this;
+    impl_->markDirty(b.gameObject());
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b)
+{
+    if (b.proxy_)
+        impl_->removeProxy(*b.proxy_, true);
+    b.world_ = nullptr;
+    impl_->markDirty(b.gameObject());
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& b) { impl_->markDirty(b.gameObject()); }
+
+void PhysicsWorld::drawDebug(DebugLineSink& sink) const
+{
+    impl_->flush();
+    std::vector<Vec3> verts;
+    std::vector<int> idx;
+    for (auto& p : impl_->proxies)
+    {
+        Color color = Color::gray();
+        if (p->kind == ProxyKind::Trigger)
+            color = Color::green();
+        else if (p->kind == ProxyKind::Controller)
+            color = Color(0.0f, 1.0f, 1.0f);
+        else if (p->kind == ProxyKind::Body)
+            color = p->dynamic && p->rigid()->isActive() ? Color::yellow() : Color::blue();
+        for (Collider* c : p->colliders)
+        {
+            verts.clear();
+            idx.clear();
+            c->appendTriangles(verts, idx);
+            for (size_t t = 0; t + 2 < idx.size(); t += 3)
+            {
+                Vec3 a = verts[size_t(idx[t])], b = verts[size_t(idx[t + 1])], d = verts[size_t(idx[t + 2])];
+                sink.line(a, b, color);
+                sink.line(b, d, color);
+                sink.line(d, a, color);
+            }
+        }
+    }
+}
+
+} // namespace hf

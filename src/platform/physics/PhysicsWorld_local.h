@@ -1,0 +1,187 @@
+#pragma once
+// Private to the physics module: the Bullet side of PhysicsWorld and the
+// conversions between our maths types and Bullet's (the only place they meet).
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace hf
+{
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toHf(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toHf(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+enum class ProxyKind
+{
+    Static,     // one collider, never simulated
+    Trigger,    // one trigger collider, reports overlaps
+    Body,       // a Rigidbody and its colliders
+    Controller, // a character controller's capsule
+};
+
+// One Bullet collision object and what it stands for.
+struct PhysicsProxy
+{
+    ProxyKind kind = ProxyKind::Static;
+    GameObject* object = nullptr;
+    Transform* transform = nullptr;
+    std::vector<Collider*> colliders; // compound child order for bodies
+    Rigidbody* body = nullptr;        // the body, or the body a trigger rides on
+    bool compound = false;
+    bool dynamic = false; // simulated (non-kinematic body)
+    bool mover = false;   // moves on its own: any body, a controller, a trigger on a body
+    int layer = 0;
+    uint32_t lastChange = 0;
+    Vec3 scale{1, 1, 1};
+    size_t index = 0;   // in PhysicsWorldImpl::proxies
+    int bodySlot = -1;  // in PhysicsWorldImpl::bodies
+    Vec3 preStepVelocity{};
+
+    std::unique_ptr<btCollisionObject> bt;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes; // root shape last
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<float> meshVertices;
+    std::vector<int> meshIndices;
+
+    btRigidBody* rigid() const { return kind == ProxyKind::Body ? static_cast<btRigidBody*>(bt.get()) : nullptr; }
+    btCollisionShape* rootShape() const { return shapes.empty() ? nullptr : shapes.back().get(); }
+    Collider* colliderAt(int part) const
+    {
+        if (colliders.empty())
+            return nullptr;
+        if (compound && part >= 0 && part < int(colliders.size()))
+            return colliders[size_t(part)];
+        return colliders.front();
+    }
+};
+
+inline PhysicsProxy* proxyOf(const btCollisionObject* o) { return static_cast<PhysicsProxy*>(o->getUserPointer()); }
+
+struct PhysicsWorldImpl;
+
+struct OverlapFilter : btOverlapFilterCallback
+{
+    PhysicsWorldImpl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// A touching pair of colliders, keyed by address (lower first). Pairs whose
+// collider died are dropped before keys are compared, so a reused address
+// cannot pass for the old collider.
+struct ContactPair
+{
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    Ref<Collider> refA;
+    Ref<Collider> refB;
+    bool trigger = false;
+    Collision forA; // contacts as seen by a
+    bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool sameKey(const ContactPair& o) const { return a == o.a && b == o.b; }
+};
+
+enum class ContactEvent
+{
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit,
+};
+
+struct PendingEvent
+{
+    ContactEvent type;
+    Ref<Collider> self;
+    // Raw: an exit may name a collider being destroyed (its memory lives
+    // until the end of the frame; events never outlive the frame).
+    Collider* other = nullptr;
+    int collision = -1; // index in PhysicsWorldImpl::collisions
+};
+
+struct SweepHit
+{
+    bool hit = false;
+    float fraction = 1.0f;
+    Vec3 point{};
+    Vec3 normal{};
+    Collider* collider = nullptr;
+};
+
+struct PhysicsWorldImpl
+{
+    explicit PhysicsWorldImpl(PhysicsWorld& owner, Physics& settings);
+    ~PhysicsWorldImpl();
+
+    PhysicsWorld& owner;
+    Physics& settings;
+    uint32_t settingsVersion = 0;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    OverlapFilter filter;
+
+    std::vector<std::unique_ptr<PhysicsProxy>> proxies;
+    std::vector<PhysicsProxy*> bodies; // the Body proxies, for per-step work
+    std::vector<Ref<GameObject>> dirty;
+    std::vector<Collider*> registry;
+    std::vector<ContactPair> pairs;
+    std::vector<Collision> collisions;
+    std::vector<PendingEvent> events;
+    bool delivering = false;
+    bool anyIgnores = false;
+
+    btSphereShape querySphere{1.0f};
+    btCollisionObject queryObject;
+
+    // Build and sync.
+    void flush();
+    void markDirty(GameObject& o);
+    void tearDown(GameObject& o);
+    // `rebuildRest`: the objects it stood for are rebuilt from what is left
+    // (a removal from outside, not a rebuild in progress).
+    void removeProxy(PhysicsProxy& p, bool rebuildRest = false);
+    void build(GameObject& o);
+    PhysicsProxy& newProxy(ProxyKind kind, GameObject& o);
+    void buildShapes(PhysicsProxy& p, const std::vector<Collider*>& cs, Vec3 scale);
+    void addToWorld(PhysicsProxy& p);
+    btTransform poseOf(const PhysicsProxy& p) const;
+    void syncPoses();
+    void syncProxy(PhysicsProxy& p);
+    void applySettings();
+    void writeBack();
+    void rememberVelocities();
+    void refreshFilter(PhysicsProxy& p);
+
+    // Contacts.
+    void collectContacts();
+    void queueEvents(const std::vector<ContactPair>& now);
+    void deliverEvents();
+
+    // Queries.
+    bool acceptsTriggers(QueryTriggerInteraction q) const;
+    bool queryAccepts(const btCollisionObject* o, int part, uint32_t mask, bool triggers) const;
+    // Closest sweep of `shape` from a to b, skipping `self` and colliders
+    // ignored by it; used by the character controller.
+    SweepHit sweep(const btConvexShape& shape, Vec3 from, Vec3 to, const Collider* self, uint32_t mask) const;
+    void fillHit(RaycastHit& out, const btCollisionObject* o, int part, int triangle, Vec3 point, Vec3 normal,
+                 float distance) const;
+    bool ignoring(const PhysicsProxy& a, const PhysicsProxy& b) const;
+};
+
+} // namespace hf
