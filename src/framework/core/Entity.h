@@ -1,0 +1,62 @@
+#pragma once
+// An entity: anything of the framework with health. It sits on the root
+// object of a character and carries the bus the character's components talk
+// through: values they set and watch, activities they start and stop,
+// messages they send and hear, attempts they try. Components never call each
+// other for gameplay; each activity and attempt has one owner that decides
+// (its tryer).
+//
+// The members exist from the entity's construction, so components may
+// register on creation or enable as well as in OnEntityStart.
+#include "framework/core/Activity.h"
+#include "framework/core/Attempt.h"
+#include "framework/core/DamageInfo.h"
+#include "framework/core/Message.h"
+#include "framework/core/Value.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+#include <vector>
+
+namespace Travane
+{
+
+class Hitbox;
+class Inventory;
+
+class Entity : public hf::Component
+{
+    HF_COMPONENT(Entity)
+
+public:
+    // 0 to 100; 0 means dead.
+    Value<float> Health{100.0f};
+    // Delta of the record: negative hurts, positive heals. Tryer: the vitals.
+    Attempt<DamageInfo> ChangeHealth;
+    // Target may be empty: it is then looked up on the hit object.
+    Attempt<DamageInfo, IDamageable*> DealDamage;
+    Value<bool> IsGrounded{true};
+    // World velocity, metres per second.
+    Value<hf::Vec3> Velocity;
+    Value<hf::Vec3> LookDirection;
+    // Landed; the argument is the downward impact speed.
+    Message<float> FallImpact;
+    Message<> Death;
+    Message<> Respawn;
+
+    // Active hitboxes of the entity's hierarchy, gathered at start.
+    std::vector<hf::Ref<Hitbox>> Hitboxes;
+    // Set in the scene.
+    hf::Ref<Travane::Inventory> m_Inventory;
+
+    Travane::Inventory* Inventory() const { return m_Inventory.get(); }
+
+    void awake() override;
+    // Gathers the hitboxes, then calls OnEntityStart on every EntityComponent
+    // of the hierarchy (inactive objects and disabled components included),
+    // the entity's own object first, then its children depth first.
+    void start() override;
+};
+
+} // namespace Travane
