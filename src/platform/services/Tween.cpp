@@ -60,6 +60,26 @@ TweenHandle TweenSystem::add(Entry entry)
     return {entries_.back().id};
 }
 
+void TweenSystem::begin(Entry& e)
+{
+    e.begun = true;
+    switch (e.kind)
+    {
+    case Kind::Move:
+        if (Transform* t = e.transform.get())
+            e.from = t->position();
+        break;
+    case Kind::Scale:
+        if (Transform* t = e.transform.get())
+            e.from = t->localScale();
+        break;
+    case Kind::Fade:
+        if (CanvasGroup* g = e.group.get())
+            e.from = {g->alpha, 0, 0};
+        break;
+    }
+}
+
 void TweenSystem::apply(Entry& e, float progress)
 {
     float k = applyEase(e.options.ease, progress);
@@ -98,6 +118,13 @@ void TweenSystem::afterUpdate()
         // floats, the clock is not.
         double elapsed = now(e.options.unscaled) - e.start;
         bool finished = elapsed >= double(e.duration) - 1e-6;
+        // A tween first runs in the frame after it was started and takes its
+        // start value then, after the older tweens on the same target have
+        // written theirs; so a target re-tweened every frame still drifts.
+        if (elapsed <= 0.0 && !finished)
+            continue;
+        if (!e.begun)
+            begin(e);
         float progress = finished ? 1.0f : float(elapsed / double(e.duration));
         apply(e, Mathf::clamp01(progress));
         if (finished)
@@ -141,7 +168,6 @@ TweenHandle Tween::move(Transform& target, Vec3 worldPosition, float duration, T
     TweenSystem::Entry e{};
     e.kind = TweenSystem::Kind::Move;
     e.transform = Ref<Transform>(target);
-    e.from = target.position();
     e.to = worldPosition;
     e.duration = duration;
     e.options = std::move(options);
@@ -153,7 +179,6 @@ TweenHandle Tween::scale(Transform& target, Vec3 localScale, float duration, Twe
     TweenSystem::Entry e{};
     e.kind = TweenSystem::Kind::Scale;
     e.transform = Ref<Transform>(target);
-    e.from = target.localScale();
     e.to = localScale;
     e.duration = duration;
     e.options = std::move(options);
@@ -165,7 +190,6 @@ TweenHandle Tween::fade(CanvasGroup& target, float alpha, float duration, TweenO
     TweenSystem::Entry e{};
     e.kind = TweenSystem::Kind::Fade;
     e.group = Ref<CanvasGroup>(target);
-    e.from = {target.alpha, 0, 0};
     e.to = {alpha, 0, 0};
     e.duration = duration;
     e.options = std::move(options);

@@ -92,10 +92,11 @@ public:
         Kind kind;
         Ref<Transform> transform;
         Ref<CanvasGroup> group;
-        Vec3 from, to; // alpha in x for fades
+        Vec3 from, to; // alpha in x for fades; from is read when the tween first runs
         double start;
         float duration;
         TweenOptions options;
+        bool begun = false;
         bool done = false;
     };
     TweenHandle add(Entry entry);
@@ -105,6 +106,7 @@ public:
     double now(bool unscaled) const;
 
 private:
+    void begin(Entry& e);
     void apply(Entry& e, float progress);
 
     Scene& scene_;

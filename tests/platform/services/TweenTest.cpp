@@ -87,6 +87,26 @@ TEST_F(Tweens, RepeatedStartsDoNotCancelAndTheLastOneWins)
     EXPECT_FLOAT_EQ(o.transform().position().z, 5.0f);
 }
 
+TEST_F(Tweens, ATweenStartedEveryUpdateStillMovesItsTarget)
+{
+    struct Chaser : Component
+    {
+        void update() override { Tween::move(transform(), {10, 0, 0}, 0.5f); }
+    };
+    GameObject& o = scene_->createObject("coin");
+    o.addComponent<Chaser>();
+    float last = 0.0f;
+    for (int i = 0; i < 20; ++i)
+    {
+        frames(1);
+        float x = o.transform().position().x;
+        if (i > 0)
+            EXPECT_GT(x, last) << "frame " << i;
+        last = x;
+    }
+    EXPECT_GT(last, 5.0f);
+}
+
 TEST_F(Tweens, DestroyedTargetsAndKilledTweensStopQuietly)
 {
     GameObject& a = scene_->createObject("a");
