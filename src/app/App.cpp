@@ -1,24 +1,17 @@
 #include "app/App.h"
 
 #include "app/AppServices.h"
+#include "app/DebugDraw.h"
 #include "app/SceneList.h"
+#include "framework/items/ItemDatabase.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/StateDump.h"
-
-#if __has_include("platform/render/Display.h")
-#include "platform/render/Display.h"
-#define HF_HAVE_DISPLAY 1
-#else
-#define HF_HAVE_DISPLAY 0
-#endif
-
-#if __has_include("platform/input/Input.h")
 #include "platform/input/Input.h"
-#define HF_HAVE_INPUT 1
-#else
-#define HF_HAVE_INPUT 0
-#endif
+#include "platform/render/Display.h"
+#include "platform/ui/UiDump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -109,7 +102,20 @@ bool Application::buildRuntime()
             return fail(ExitBadInput, "cannot use the data directory '" + options_.dataDir + "'");
     }
     device_ = &runtime_->addService<DeviceService>();
+    if (options_.headless)
+    {
+        // Scripted and test runs never open a browser; the request is logged.
+        device_->setUrlLauncher([](const std::vector<std::string>& argv) {
+            Log::info("headless: not opening " + (argv.size() > 1 ? argv[1] : std::string()));
+            return true;
+        });
+    }
     runtime_->addService<DumpRegistry>();
+    installUiDump(*runtime_);
+    runtime_->addService<AudioService>(*runtime_);
+    // Before the display, so its lines are in place when the frame is drawn.
+    runtime_->addService<DebugDrawBridge>(*runtime_);
+    Travane::ItemDatabase::SetResourceDirectory(HF_ASSET_DIR);
     return true;
 }
 
@@ -125,7 +131,6 @@ bool Application::scriptWantsPixels() const
 bool Application::installDisplayIfWanted()
 {
     const bool wantsPixels = !options_.screenshotPath.empty() || scriptWantsPixels();
-#if HF_HAVE_DISPLAY
     DisplayConfig display;
     display.headless = options_.headless && !wantsPixels;
     display.offscreen = options_.headless && wantsPixels;
@@ -142,20 +147,13 @@ bool Application::installDisplayIfWanted()
     if (!display.headless && !display.offscreen)
         device_->setWindowAttached(true);
     return true;
-#else
-    if (options_.headless && !wantsPixels)
-        return true;
-    return fail(ExitRunFailed, "this build has no display: use --headless without screenshots");
-#endif
 }
 
 bool Application::installInputService()
 {
-#if HF_HAVE_INPUT
     // After the display, so window events it polls when a frame begins are
     // applied in that same frame.
     inputSink_ = &installInput(*runtime_);
-#endif
     return true;
 }
 
@@ -219,11 +217,7 @@ void Application::runScriptAction(const ScriptEvent& event)
         break;
     case ScriptAction::Screenshot:
     {
-#if HF_HAVE_DISPLAY
         const bool saved = displayInstalled_ && saveScreenshot(*runtime_, event.file);
-#else
-        const bool saved = false;
-#endif
         if (!saved)
             recordRunError(where + "cannot write the screenshot '" + event.file + "'");
         break;
@@ -269,10 +263,8 @@ int Application::finish()
     if (finished_ || !ready_)
         return exitCode_;
     finished_ = true;
-#if HF_HAVE_DISPLAY
     if (!options_.screenshotPath.empty() && !saveScreenshot(*runtime_, options_.screenshotPath))
         recordRunError("cannot write the screenshot '" + options_.screenshotPath + "'");
-#endif
     // The scenes are unloaded by shutdown, so their part is taken first;
     // preferences and log are read after it, with what onApplicationQuit wrote.
     nlohmann::json dump = dumpRuntime(*runtime_);

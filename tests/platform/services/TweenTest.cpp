@@ -101,7 +101,9 @@ TEST_F(Tweens, ATweenStartedEveryUpdateStillMovesItsTarget)
         frames(1);
         float x = o.transform().position().x;
         if (i > 0)
+        {
             EXPECT_GT(x, last) << "frame " << i;
+        }
         last = x;
     }
     EXPECT_GT(last, 5.0f);
