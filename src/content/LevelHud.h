@@ -1,0 +1,53 @@
+#pragma once
+// The level's interface: the in-play counters and stopwatch, the pick-up
+// flash and death overlay, the pause panel, and the win and dead screens
+// with their coin doubling and leave buttons.
+#include "platform/core/Ref.h"
+
+namespace hf
+{
+
+class Scene;
+class GameObject;
+class Label;
+class Slider;
+class GamePlayUI;
+class CoinsCollectedManager;
+
+struct LevelHud
+{
+    GameObject* pickFlash = nullptr;
+    GameObject* deadEffect = nullptr;
+    GameObject* gamePlayPanel = nullptr;
+    GameObject* moveControls = nullptr;
+    GameObject* pauseMenu = nullptr;
+    GameObject* speedUpIcon = nullptr;
+    GameObject* speedUpEffect = nullptr;
+    GameObject* winScreen = nullptr;
+    GameObject* deadScreen = nullptr;
+    Label* timerText = nullptr;
+    Label* docCounter = nullptr;
+    Label* coinCounter = nullptr;
+    struct Result
+    {
+        Label* timer = nullptr;
+        Label* coins = nullptr;
+        Label* docs = nullptr;
+        Label* percent = nullptr;
+        Slider* bar = nullptr;
+        GameObject* doubleButton = nullptr;
+    } win, dead;
+    CoinsCollectedManager* bank = nullptr;
+
+    // Sets the HUD's references.
+    void wire(GamePlayUI& hud) const;
+};
+
+// Builds the canvas; the screens start hidden.
+LevelHud buildLevelHud(Scene& scene);
+
+// Leaves the level: through the loading scene when there is one, else
+// straight to `buildIndex`.
+void leaveLevelTo(Scene& scene, int buildIndex);
+
+} // namespace hf

@@ -1,0 +1,484 @@
+#include "cards/MagnetAbility.h"
+#include "content/CapsuleWalker.h"
+#include "content/Content.h"
+#include "content/LampFlicker.h"
+#include "content/LevelHud.h"
+#include "content/LevelLayout.h"
+#include "content/LevelPhysics.h"
+#include "content/LevelSounds.h"
+#include "level/AutoGameStart.h"
+#include "level/CoinItemManager.h"
+#include "level/DestroyWithDelay.h"
+#include "level/DocumentItemManager.h"
+#include "level/GameManager.h"
+#include "level/GamePlayUI.h"
+#include "level/GameplayWaveSimulator.h"
+#include "level/PhoneSleepManager.h"
+#include "level/RotateItemAround.h"
+#include "level/SharedState.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageEffects.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/services/StopwatchTimer.h"
+#include "platform/ui/Label.h"
+
+namespace hf
+{
+
+namespace
+{
+
+constexpr float kPlayerHeight = 1.75f;
+constexpr float kEyeHeight = 1.6f;
+constexpr float kDoorHeight = 2.2f;
+
+struct Materials
+{
+    std::shared_ptr<Material> wall, floor, ceiling, frame, door, paper, coin, lamp, speed, spikes, blood, skin;
+
+    Materials()
+    {
+        wall = Material::create("Wall", Color(0.45f, 0.41f, 0.38f), ProceduralTextures::brick(256, 11, Color::fromHex(0x5a3a30)));
+        floor = Material::create("Floor", Color(0.5f, 0.5f, 0.48f),
+                                 ProceduralTextures::tiles(256, 12, Color::fromHex(0x8c8a80), Color::fromHex(0x2e2d2a)));
+        ceiling = Material::create("Ceiling", Color(0.35f, 0.35f, 0.34f), ProceduralTextures::concrete(256, 13));
+        frame = Material::create("DoorFrame", Color(0.6f, 0.6f, 0.6f), ProceduralTextures::rust(128, 14));
+        door = Material::create("Door", Color(0.38f, 0.26f, 0.16f), ProceduralTextures::noise(128, 15, Color::fromHex(0x3a2818), Color::fromHex(0x6a4a2c)));
+        paper = Material::create("Paper", Color::white(), ProceduralTextures::paper(128, 16));
+        paper->setColor("_EmissionColor", Color(0.25f, 0.23f, 0.18f));
+        coin = Material::create("Coin", Color(0.95f, 0.75f, 0.2f));
+        coin->setColor("_EmissionColor", Color(0.45f, 0.32f, 0.05f));
+        coin->setFloat("_Smoothness", 0.8f);
+        lamp = Material::create("LampGlow", Color(1.0f, 0.9f, 0.7f));
+        lamp->setColor("_EmissionColor", Color(2.0f, 1.7f, 1.1f));
+        speed = Material::create("SpeedUp", Color(0.2f, 0.6f, 1.0f));
+        speed->setColor("_EmissionColor", Color(0.3f, 0.9f, 1.6f));
+        spikes = Material::create("Spikes", Color(0.35f, 0.08f, 0.06f), ProceduralTextures::rust(128, 17));
+        blood = Material::create("Blood", Color(0.35f, 0.0f, 0.0f));
+        blood->setFloat("_Smoothness", 0.9f);
+        skin = Material::create("Sleeve", Color(0.18f, 0.2f, 0.24f));
+    }
+};
+
+void addMesh(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, bool shadows = true)
+{
+    o.addComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = std::move(mesh);
+        r.setSharedMaterial(std::move(material));
+        r.castShadows = shadows;
+    });
+}
+
+GameObject& solid(Scene& s, const std::string& name, Transform& parent, Vec3 centre, Vec3 size,
+                  std::shared_ptr<Material> material, bool collide = true)
+{
+    GameObject& o = s.createObject(name, &parent);
+    o.transform().setPosition(centre);
+    addMesh(o, Meshes::box(size), std::move(material));
+    if (collide)
+        addBoxCollider(o, size);
+    return o;
+}
+
+void trigger(GameObject& o, Vec3 size) { addBoxCollider(o, size, {0.0f, size.y * 0.5f, 0.0f}, true); }
+
+AudioSource& source(GameObject& o, AudioClipRef clip, bool loop, bool playOnAwake, float volume)
+{
+    return o.addComponent<AudioSource>([&](AudioSource& a) {
+        a.playOnAwake = playOnAwake && clip;
+        a.setClip(std::move(clip));
+        a.setLoop(loop);
+        a.setVolume(volume);
+    });
+}
+
+// A short-lived glow for pick-ups.
+TemplateRef glowBurst(std::string name, Color color, float intensity)
+{
+    return makeTemplate(std::move(name), [=](GameObject& root) {
+        root.addComponent<Light>([&](Light& l) {
+            l.color = color;
+            l.intensity = intensity;
+            l.range = 4.0f;
+        });
+        root.addComponent<DestroyWithDelay>([](DestroyWithDelay& d) { d.m_Delay = 0.6f; });
+    });
+}
+
+class LevelBuilder
+{
+public:
+    LevelBuilder(Scene& scene, const LevelLayout& layout) : s_(scene), l_(layout) {}
+
+    void build()
+    {
+        lighting();
+        GameObject& world = s_.createObject("Level");
+        geometry(world.transform());
+        player();
+        LevelHud hud = buildLevelHud(s_);
+        controllers(hud);
+        items(world.transform());
+    }
+
+private:
+    void lighting()
+    {
+        RenderSettings& r = s_.system<RenderSettings>();
+        r.ambientLight = Color(0.035f, 0.035f, 0.045f);
+        r.fog = true;
+        r.fogMode = FogMode::ExponentialSquared;
+        r.fogColor = Color(0.01f, 0.01f, 0.014f);
+        r.fogDensity = 0.07f;
+    }
+
+    void geometry(Transform& world)
+    {
+        const float c = l_.cell;
+        const float h = l_.height;
+        // One slab under the whole map for walking; tiles on top for looks.
+        const Vec3 far = l_.centre(0, l_.columnCount() - 1);
+        const Vec3 mid{far.x * 0.5f, -0.25f, far.z * 0.5f};
+        GameObject& ground = s_.createObject("Ground", &world);
+        ground.transform().setPosition(mid);
+        addBoxCollider(ground, {far.x + c, 0.5f, far.z + c});
+        auto floorTile = Meshes::plane(c, c);
+        auto ceilingTile = Meshes::plane(c, c);
+        for (int r = 0; r < l_.rowCount(); ++r)
+            for (int col = 0; col < l_.columnCount(); ++col)
+            {
+                const CellKind k = l_.at(r, col);
+                const Vec3 p = l_.centre(r, col);
+                const std::string at = std::to_string(r) + "_" + std::to_string(col);
+                if (k == CellKind::Wall)
+                {
+                    solid(s_, "Wall_" + at, world, p + Vec3{0, h * 0.5f, 0}, {c, h, c}, m_.wall);
+                    continue;
+                }
+                if (k == CellKind::Void)
+                    continue;
+                GameObject& tile = s_.createObject("Floor_" + at, &world);
+                tile.transform().setPosition(p);
+                addMesh(tile, floorTile, m_.floor, false);
+                GameObject& top = s_.createObject("Ceiling_" + at, &world);
+                top.transform().setPositionAndRotation(p + Vec3{0, h, 0}, Quat::euler(180.0f, 0.0f, 0.0f));
+                addMesh(top, ceilingTile, m_.ceiling, false);
+                if (k == CellKind::DoorNorthSouth || k == CellKind::DoorEastWest)
+                    door(world, p, k == CellKind::DoorNorthSouth, at);
+            }
+    }
+
+    // A frame in the wall and a leaf standing open against it.
+    void door(Transform& world, Vec3 p, bool passageNorthSouth, const std::string& at)
+    {
+        const float c = l_.cell;
+        const float h = l_.height;
+        const float jamb = 0.25f;
+        const Vec3 across = passageNorthSouth ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+        const Vec3 along = passageNorthSouth ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
+        auto size = [&](float a, float y, float b) { return across * a + along * b + Vec3{0, y, 0}; };
+        solid(s_, "DoorLintel_" + at, world, p + Vec3{0, (kDoorHeight + h) * 0.5f, 0}, size(c, h - kDoorHeight, c), m_.wall);
+        for (float side : {-1.0f, 1.0f})
+            solid(s_, "DoorJamb_" + at, world, p + across * (side * (c * 0.5f - jamb * 0.5f)) + Vec3{0, kDoorHeight * 0.5f, 0},
+                  size(jamb, kDoorHeight, c * 0.6f), m_.frame);
+        GameObject& leaf = s_.createObject("Door_" + at, &world);
+        leaf.setTag("Door");
+        const float width = c - 2.0f * jamb;
+        leaf.transform().setPosition(p + across * (c * 0.5f - jamb - 0.03f) + along * (width * 0.5f - c * 0.3f) +
+                                     Vec3{0, kDoorHeight * 0.5f - 0.02f, 0});
+        addMesh(leaf, Meshes::box(size(0.05f, kDoorHeight - 0.05f, width)), m_.door);
+    }
+
+    Vec3 startPosition() const
+    {
+        for (int r = 0; r < l_.rowCount(); ++r)
+            for (int c = 0; c < l_.columnCount(); ++c)
+                if (l_.at(r, c) == CellKind::PlayerStart)
+                    return l_.centre(r, c);
+        return {};
+    }
+
+    void player()
+    {
+        GameObject& root = s_.createObject("Player");
+        root.setTag("Player");
+        root.transform().setPositionAndRotation(startPosition() + Vec3{0, 0.05f, 0}, Quat::euler(0, l_.facingDegrees, 0));
+        addPlayerBody(root, kPlayerHeight, 0.35f);
+        player_ = &root;
+        root.addComponent<CapsuleWalker>();
+        voice_ = &source(root, levelSound(s_.runtime(), "breath"), false, false, 1.0f);
+        camera_ = &s_.createObject("PlayerCamera", &root.transform());
+        camera_->transform().setLocalPosition({0, kEyeHeight, 0});
+        camera_->addComponent<Camera>([](Camera& c) {
+            c.fieldOfView = 65.0f;
+            c.backgroundColor = Color(0.0f, 0.0f, 0.0f);
+        });
+        camera_->addComponent<AudioListener>();
+        vignette_ = &camera_->addComponent<Vignette>([](Vignette& v) {
+            v.intensity = 0.7f;
+            v.setEnabled(false);
+        });
+        filter_ = &camera_->addComponent<ColorFilter>([](ColorFilter& f) {
+            f.color = Color(0.7f, 0.05f, 0.05f);
+            f.setEnabled(false);
+        });
+        blur_ = &camera_->addComponent<LensDistortionBlur>([](LensDistortionBlur& b) { b.setEnabled(false); });
+        GameObject& torch = s_.createObject("Flashlight", &camera_->transform());
+        torch.transform().setLocalPosition({0.15f, -0.1f, 0.1f});
+        torch.addComponent<Light>([](Light& l) {
+            l.type = LightType::Spot;
+            l.color = Color(1.0f, 0.95f, 0.85f);
+            l.intensity = 2.4f;
+            l.range = 16.0f;
+            l.spotAngle = 60.0f;
+            l.innerSpotAngle = 30.0f;
+            l.shadows = true;
+        });
+        arm_ = &s_.createObject("PlayerArm", &camera_->transform());
+        arm_->transform().setLocalPositionAndRotation({0.3f, -0.36f, 0.5f}, Quat::euler(10.0f, -8.0f, 0.0f));
+        // A sleeve reaching forward from below the view.
+        GameObject& sleeve = s_.createObject("Sleeve", &arm_->transform());
+        sleeve.transform().setLocalRotation(Quat::euler(90.0f, 0, 0));
+        addMesh(sleeve, Meshes::capsule(0.055f, 0.45f), m_.skin, false);
+    }
+
+    void controllers(const LevelHud& hud)
+    {
+        Runtime& rt = s_.runtime();
+        GameObject& watch = s_.createObject("Stopwatch");
+        auto& timer = watch.addComponent<StopwatchTimer>([&](StopwatchTimer& t) {
+            t.label = Ref<Label>(hud.timerText);
+            t.runOnStart = false;
+        });
+        GameObject& music = s_.createObject("Music");
+        auto& musicSource = source(music, levelSound(rt, "music_world"), true, true, 0.7f);
+        music.setActive(false);
+        GameObject& ambience = s_.createObject("Ambience");
+        auto& atmo = source(ambience, levelSound(rt, "ambience_drone"), true, true, 0.3f);
+        GameObject& jingles = s_.createObject("GameState");
+        auto& jingleSource = source(jingles, {}, false, false, 1.0f);
+
+        GameObject& hudObject = s_.createObject("GamePlayUIManager");
+        hud_ = &hudObject.addComponent<GamePlayUI>([&](GamePlayUI& h) { hud.wire(h); });
+
+        GameObject& manager = s_.createObject("GameManager");
+        manager.addComponent<PhoneSleepManager>();
+        gm_ = &manager.addComponent<GameManager>([&](GameManager& g) {
+            g.gamePlayUI = Ref<GamePlayUI>(hud_);
+            g.timer = Ref<StopwatchTimer>(timer);
+            g.pickEffectObj = Ref<GameObject>(hud.pickFlash);
+            g.playerArm = Ref<GameObject>(arm_);
+            g.voiceSrc = Ref<AudioSource>(voice_);
+            g.hearthSound = levelSound(rt, "heartbeat");
+            g.winSound = levelSound(rt, "breath_heavy");
+            g.camPlayer = Ref<Transform>(camera_->transform());
+            g.deadEffect = Ref<GameObject>(hud.deadEffect);
+            g.deadFilter = Ref<ColorFilter>(filter_);
+            g.deadVignette = Ref<Vignette>(vignette_);
+            g.camLensBlur = Ref<LensDistortionBlur>(blur_);
+            g.bloodEffect = bloodTemplate();
+            g.gameStateSrc = Ref<AudioSource>(jingleSource);
+            g.winClip = levelSound(rt, "jingle_win");
+            g.deadClip = levelSound(rt, "jingle_lose");
+            g.musicSrc = Ref<GameObject>(music);
+            g.AtmoSrc = Ref<GameObject>(ambience);
+            g.musicWorldSrc = Ref<AudioSource>(musicSource);
+            g.fpc = Ref<Transform>(player_->transform());
+            g.speedUpEffect = Ref<GameObject>(hud.speedUpEffect);
+            g.speedUpAbilityNotificationIcon = Ref<GameObject>(hud.speedUpIcon);
+            g.pauseMenu = Ref<GameObject>(hud.pauseMenu);
+        });
+        wirePlayerBody(*gm_, *player_);
+        // The abilities' level components: the magnet sets the pick-up
+        // distance when it starts, the difficulty holder clears the ability
+        // flags of a previous run.
+        s_.createObject("MagnetAbility").addComponent<MagnetAbility>();
+        s_.createObject("GameplayWaveSimulator").addComponent<GameplayWaveSimulator>();
+        GameObject& intro = s_.createObject("IntroStandIn");
+        intro.addComponent<AutoGameStart>([&](AutoGameStart& a) {
+            a.delay = 1.0f;
+            a.gameplayUI = Ref<GameObject>(hud.gamePlayPanel);
+            a.playerUI = Ref<GameObject>(hud.moveControls);
+            a.sourceMusic = Ref<AudioSource>(musicSource);
+            a.sourceAtmo = Ref<AudioSource>(atmo);
+            a.gameTimer = Ref<StopwatchTimer>(timer);
+        });
+    }
+
+    TemplateRef bloodTemplate()
+    {
+        auto mesh = Meshes::cylinder(0.55f, 0.01f, 20);
+        auto material = m_.blood;
+        return makeTemplate("BloodEffect", [=](GameObject& root) {
+            for (int i = 0; i < 3; ++i)
+            {
+                GameObject& pool = root.scene().createObject("Pool", &root.transform());
+                pool.transform().setLocalPosition({0.3f * float(i) - 0.3f, 0.01f, 0.2f * float(i % 2)});
+                pool.transform().setLocalScale(Vec3{1.0f, 1.0f, 0.7f} * (1.0f - 0.25f * float(i)));
+                addMesh(pool, mesh, material, false);
+            }
+        });
+    }
+
+    void items(Transform& world)
+    {
+        Runtime& rt = s_.runtime();
+        auto pickDoc = levelSound(rt, "pickup_document");
+        auto pickCoin = levelSound(rt, "pickup_coin");
+        auto docBurst = glowBurst("DocBurst", Color(1.0f, 0.95f, 0.8f), 3.0f);
+        auto money = glowBurst("MoneyBurst", Color(1.0f, 0.8f, 0.3f), 2.0f);
+        auto sheet = Meshes::box({0.32f, 0.02f, 0.42f});
+        auto disc = Meshes::cylinder(0.18f, 0.04f, 20);
+        int lamps = 0, docs = 0, coins = 0, points = 0, other = 0;
+        for (int r = 0; r < l_.rowCount(); ++r)
+            for (int c = 0; c < l_.columnCount(); ++c)
+            {
+                const Vec3 p = l_.centre(r, c);
+                switch (l_.at(r, c))
+                {
+                case CellKind::Document:
+                {
+                    GameObject& o = s_.createObject("Document_" + std::to_string(++docs), &world);
+                    o.setTag("Doc");
+                    o.transform().setPosition(p);
+                    trigger(o, {1.0f, 1.8f, 1.0f});
+                    auto& src = source(o, {}, false, false, 1.0f);
+                    GameObject& model = s_.createObject("Model", &o.transform());
+                    model.transform().setLocalPositionAndRotation({0, 1.0f, 0}, Quat::euler(-25.0f, 0, 0));
+                    addMesh(model, sheet, m_.paper);
+                    model.addComponent<RotateItemAround>([](RotateItemAround& s) { s.rotationSpeed = 0.25f; });
+                    o.addComponent<DocumentItemManager>([&](DocumentItemManager& d) {
+                        d.itemModle = Ref<GameObject>(model);
+                        d.gameplayManager = Ref<GamePlayUI>(hud_);
+                        d.src = Ref<AudioSource>(src);
+                        d.pickSound = pickDoc;
+                        d.pickEffectVfx = docBurst;
+                    });
+                    break;
+                }
+                case CellKind::Coin:
+                {
+                    GameObject& o = s_.createObject("Coin_" + std::to_string(++coins), &world);
+                    o.setTag("Coin");
+                    o.transform().setPosition(p);
+                    trigger(o, {1.0f, 1.8f, 1.0f});
+                    auto& src = source(o, {}, false, false, 0.8f);
+                    GameObject& model = s_.createObject("Model", &o.transform());
+                    model.transform().setLocalPosition({0, 0.9f, 0});
+                    GameObject& face = s_.createObject("Face", &model.transform());
+                    face.transform().setLocalRotation(Quat::euler(90.0f, 0, 0));
+                    addMesh(face, disc, m_.coin);
+                    model.addComponent<RotateItemAround>([](RotateItemAround& s) { s.rotationSpeed = 0.5f; });
+                    o.addComponent<CoinItemManager>([&](CoinItemManager& k) {
+                        k.itemModle = Ref<GameObject>(model);
+                        k.gameplayManager = Ref<GamePlayUI>(hud_);
+                        k.src = Ref<AudioSource>(src);
+                        k.pickSound = pickCoin;
+                        k.moneyVfx = money;
+                    });
+                    break;
+                }
+                case CellKind::Lamp: lamp(world, p, ++lamps); break;
+                case CellKind::PatrolPoint:
+                {
+                    GameObject& o = s_.createObject("PatrolPoint_" + std::to_string(++points), &world);
+                    o.setTag("npcpatrolpoint");
+                    o.transform().setPosition(p);
+                    break;
+                }
+                case CellKind::SpeedUp:
+                {
+                    GameObject& o = s_.createObject("SpeedUp_" + std::to_string(++other), &world);
+                    o.setTag("SpeedUp");
+                    o.transform().setPosition(p);
+                    trigger(o, {1.0f, 1.8f, 1.0f});
+                    GameObject& model = s_.createObject("Model", &o.transform());
+                    model.transform().setLocalPosition({0, 0.9f, 0});
+                    addMesh(model, Meshes::capsule(0.12f, 0.45f), m_.speed);
+                    model.addComponent<RotateItemAround>([](RotateItemAround& s) { s.rotationSpeed = 0.6f; });
+                    model.addComponent<Light>([](Light& l) {
+                        l.color = Color(0.3f, 0.7f, 1.0f);
+                        l.intensity = 0.8f;
+                        l.range = 3.0f;
+                    });
+                    break;
+                }
+                case CellKind::Obstacle:
+                {
+                    GameObject& o = s_.createObject("Obstacle_" + std::to_string(++other), &world);
+                    o.setTag("Obstacle");
+                    o.transform().setPosition(p);
+                    trigger(o, {l_.cell * 0.8f, 0.6f, l_.cell * 0.8f});
+                    for (int i = 0; i < 9; ++i)
+                    {
+                        GameObject& spike = s_.createObject("Spike", &o.transform());
+                        const float step = l_.cell * 0.25f;
+                        spike.transform().setLocalPositionAndRotation(
+                            {step * float(i % 3 - 1), 0.25f, step * float(i / 3 - 1)}, Quat::euler(0, 45.0f, 0));
+                        addMesh(spike, Meshes::box({0.06f, 0.5f, 0.06f}), m_.spikes);
+                    }
+                    break;
+                }
+                default: break;
+                }
+            }
+    }
+
+    void lamp(Transform& world, Vec3 p, int index)
+    {
+        GameObject& o = s_.createObject("Lamp_" + std::to_string(index), &world);
+        o.transform().setPosition(p + Vec3{0, l_.height - 0.12f, 0});
+        addMesh(o, Meshes::box({0.5f, 0.06f, 0.2f}), m_.lamp, false);
+        GameObject& bulb = s_.createObject("Light", &o.transform());
+        bulb.transform().setLocalPosition({0, -0.3f, 0});
+        auto& light = bulb.addComponent<Light>([](Light& l) {
+            l.color = Color(1.0f, 0.78f, 0.5f);
+            l.intensity = 1.6f;
+            l.range = 7.5f;
+        });
+        o.addComponent<LampFlicker>([&](LampFlicker& f) {
+            f.lamp = Ref<Light>(light);
+            f.baseIntensity = light.intensity;
+            f.seed = float(index) * 7.3f;
+        });
+    }
+
+    Scene& s_;
+    const LevelLayout& l_;
+    Materials m_;
+    GameObject* player_ = nullptr;
+    AudioSource* voice_ = nullptr;
+    GameObject* camera_ = nullptr;
+    GameObject* arm_ = nullptr;
+    Vignette* vignette_ = nullptr;
+    ColorFilter* filter_ = nullptr;
+    LensDistortionBlur* blur_ = nullptr;
+    GamePlayUI* hud_ = nullptr;
+    GameManager* gm_ = nullptr;
+};
+
+} // namespace
+
+void buildTutorialLevel(Scene& scene)
+{
+    const std::string path = contentAssetDirectory() + "/levels/tutorial.txt";
+    LayoutResult loaded = loadLevelLayout(path);
+    if (auto* error = std::get_if<LayoutError>(&loaded))
+    {
+        Log::error("level layout " + error->message());
+        scene.runtime().requestQuit();
+        return;
+    }
+    installLevelDump(scene.runtime());
+    Scene::Batch batch(scene);
+    LevelBuilder(scene, std::get<LevelLayout>(loaded)).build();
+}
+
+} // namespace hf

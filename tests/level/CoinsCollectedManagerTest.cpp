@@ -1,0 +1,94 @@
+#include "frontend/ProgressKeys.h"
+#include "level/CoinsCollectedManager.h"
+#include "level/GamePlayUI.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Label.h"
+
+#include <gtest/gtest.h>
+
+namespace hf::test
+{
+namespace
+{
+
+struct Store : RuntimeService, PreferencesStore
+{
+};
+
+struct BankFixture
+{
+    Runtime rt;
+    Store* store = &rt.addService<Store>();
+    CoinsCollectedManager* bank = nullptr;
+    GameObject* doubleWin = nullptr;
+
+    BankFixture()
+    {
+        rt.scenes().registerScene({"result", -1, [this](Scene& s) {
+                                       doubleWin = &s.createObject("DoubleWin");
+                                       bank = &s.createObject("Coins").addComponent<CoinsCollectedManager>(
+                                           [&](CoinsCollectedManager& c) {
+                                               c.coinTextWinScreen = Ref<Label>(s.createObject("WinText").addComponent<Label>());
+                                               c.rewardDoubleCoinWin = Ref<GameObject>(doubleWin);
+                                           });
+                                   }});
+        rt.scenes().loadSceneNow("result");
+    }
+    void frame() { rt.frame(1.0 / 60.0); }
+    int coins() const { return progress::read(*store, progress::Coins); }
+};
+
+TEST(CoinsCollectedManager, DoublingThenBankingAddsTwiceTheRunsCoinsEachTime)
+{
+    BankFixture f;
+    GamePlayUI::collectedCoinNum = 6;
+    f.frame();
+    EXPECT_EQ(f.bank->coinsCollected, 6);
+    f.bank->CoinsDoubleRewardVideo();
+    EXPECT_EQ(f.bank->coinsCollected, 12);
+    EXPECT_FALSE(f.doubleWin->activeSelf());
+    EXPECT_EQ(f.bank->coinTextWinScreen->text(), "12");
+    // The mirror stops once doubled.
+    f.frame();
+    EXPECT_EQ(f.bank->coinsCollected, 12);
+
+    EXPECT_FALSE(f.store->hasKey("coins"));
+    f.bank->CollectCoins();
+    EXPECT_EQ(f.coins(), 12);
+    // No guard: a second bank adds again.
+    f.bank->CollectCoins();
+    EXPECT_EQ(f.coins(), 24);
+}
+
+TEST(CoinsCollectedManager, BanksOntoTheStoredBalanceAndDoublesTwiceAsFour)
+{
+    BankFixture f;
+    progress::write(*f.store, progress::Coins, -5);
+    GamePlayUI::collectedCoinNum = 3;
+    f.frame();
+    f.bank->CoinsDoubleRewardVideo();
+    f.bank->CoinsDoubleRewardVideo();
+    EXPECT_EQ(f.bank->coinsCollected, 12);
+    f.bank->CollectCoins();
+    EXPECT_EQ(f.coins(), 7);
+
+    GamePlayUI::collectedCoinNum = 0;
+    BankFixture empty;
+    empty.frame();
+    empty.bank->CollectCoins();
+    EXPECT_EQ(empty.coins(), 0);
+    EXPECT_TRUE(empty.store->hasKey("coins"));
+}
+
+TEST(CoinsCollectedManager, ButtonsReachItByName)
+{
+    BankFixture f;
+    GamePlayUI::collectedCoinNum = 2;
+    f.frame();
+    EXPECT_TRUE(f.bank->gameObject().sendMessage("CoinsDoubleRewardVideo"));
+    EXPECT_TRUE(f.bank->gameObject().sendMessage("CollectCoins"));
+    EXPECT_EQ(f.coins(), 4);
+}
+
+} // namespace
+} // namespace hf::test
