@@ -3,7 +3,10 @@
 #include "app/AppServices.h"
 #include "app/DebugDraw.h"
 #include "app/SceneList.h"
+#include "content/Content.h"
+#include "enemy/EnemyDump.h"
 #include "framework/items/ItemDatabase.h"
+#include "level/SharedState.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -12,11 +15,13 @@
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "platform/ui/UiDump.h"
+#include "player/PlayerDump.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace hf
@@ -112,6 +117,12 @@ bool Application::buildRuntime()
     }
     runtime_->addService<DumpRegistry>();
     installUiDump(*runtime_);
+    installLevelDump(*runtime_);
+    installPlayerDump(*runtime_);
+    installEnemyDump(*runtime_);
+    // The source tree's assets unless a tool points elsewhere.
+    if (const char* assets = std::getenv("HUSHFALL_ASSET_DIR"); !assets || !*assets)
+        setContentAssetDirectory(HF_ASSET_DIR);
     runtime_->addService<AudioService>(*runtime_);
     // Before the display, so its lines are in place when the frame is drawn.
     runtime_->addService<DebugDrawBridge>(*runtime_);
@@ -161,6 +172,8 @@ bool Application::loadFirstScene()
 {
     if (!runtime_->scenes().loadSceneNow(firstScene_))
         return fail(ExitRunFailed, "cannot load scene '" + firstScene_ + "'");
+    if (!runtime_->failure().empty())
+        return fail(ExitRunFailed, runtime_->failure());
     return true;
 }
 
@@ -267,6 +280,12 @@ int Application::finish()
         recordRunError("cannot write the screenshot '" + options_.screenshotPath + "'");
     // The scenes are unloaded by shutdown, so their part is taken first;
     // preferences and log are read after it, with what onApplicationQuit wrote.
+    // A scene loaded later that could not be built.
+    if (!runtime_->failure().empty() && exitCode_ == ExitOk)
+    {
+        exitCode_ = ExitRunFailed;
+        failure_ = runtime_->failure();
+    }
     nlohmann::json dump = dumpRuntime(*runtime_);
     runtime_->shutdown();
     device_->setWindowAttached(false);

@@ -1,5 +1,7 @@
 #include "app/SceneList.h"
 
+#include "content/Content.h"
+
 #include "app/DemoSpawner.h"
 #include "app/Spinner.h"
 #include "platform/core/Scene.h"
@@ -89,6 +91,7 @@ std::vector<SceneInfo> sceneList()
 {
     return {
         {"Launch", 0, buildLaunchScene},
+        {kTutorialSceneName, kTutorialBuildIndex, buildTutorialLevel},
         {"demo", -1, buildDemoScene},
     };
 }

@@ -473,7 +473,7 @@ void buildTutorialLevel(Scene& scene)
     if (auto* error = std::get_if<LayoutError>(&loaded))
     {
         Log::error("level layout " + error->message());
-        scene.runtime().requestQuit();
+        scene.runtime().requestQuit("level layout " + error->message());
         return;
     }
     installLevelDump(scene.runtime());

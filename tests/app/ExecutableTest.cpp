@@ -3,6 +3,10 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -118,11 +122,20 @@ TEST_F(ExecutableTest, ScreenshotsFromTheCommandLineAndTheScriptArePngFiles)
         EXPECT_EQ(readFile(dir.file(name)).substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
 }
 
+TEST_F(ExecutableTest, AMalformedLevelLayoutStopsTheRunWithItsPlace)
+{
+    std::filesystem::create_directories(dir.file("assets/levels"));
+    std::ofstream(dir.file("assets/levels/tutorial.txt")) << "name Broken\nmap\n#P#\n#?#\nend\n";
+    Outcome o = run("--headless --frames 5 --scene 3 " + dataDir(), "HUSHFALL_ASSET_DIR='" + dir.file("assets") + "'");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(lastLine(o.err).find("tutorial.txt:4"), std::string::npos) << o.err;
+}
+
 TEST_F(ExecutableTest, ListsScenesAndHelp)
 {
     Outcome o = run("--list-scenes");
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, "0 Launch\n-1 demo\n");
+    EXPECT_EQ(o.out, "0 Launch\n3 Tutorial\n-1 demo\n");
     o = run("--help");
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("--input FILE"), std::string::npos);

@@ -90,7 +90,16 @@ public:
     // Runs one frame of the given real duration.
     void frame(double unscaledDelta);
     void requestQuit() { quitRequested_ = true; }
+    // Stops the run as a failure (a scene that cannot be built); the runner
+    // exits non-zero with the reason.
+    void requestQuit(std::string failure)
+    {
+        quitRequested_ = true;
+        if (failure_.empty())
+            failure_ = std::move(failure);
+    }
     bool quitRequested() const { return quitRequested_; }
+    const std::string& failure() const { return failure_; }
     // Sends onApplicationQuit to every component and shuts services down.
     void shutdown();
 
@@ -159,6 +168,7 @@ private:
     size_t live_ = 0;
     uint64_t lastInstanceId_ = 0;
     bool quitRequested_ = false;
+    std::string failure_;
     bool shutDown_ = false;
 };
 
