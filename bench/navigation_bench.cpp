@@ -1,6 +1,7 @@
 // Navigation: raw Recast/Detour calls against ours on the same maze, in the
 // same process, interleaved; counters carry medians and the ratio ours/raw.
 #include "../tests/platform/navigation/MazeFixture.h"
+#include "BenchStats.h"
 
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -23,21 +24,13 @@
 #include <memory>
 #include <new>
 
+
 using namespace hf;
 using namespace hf::test;
 
 namespace
 {
-using Wall = std::chrono::steady_clock;
-double msSince(Wall::time_point t) { return std::chrono::duration<double, std::milli>(Wall::now() - t).count(); }
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
+using namespace hf::bench;
 
 struct Level
 {

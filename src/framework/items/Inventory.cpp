@@ -132,7 +132,8 @@ bool Inventory::RemoveItem(const ItemPtr& item)
     return false;
 }
 
-int Inventory::RemoveItemsWithID(int id, int amount, ItemContainerFlags flags)
+template <typename Key>
+int Inventory::RemoveFromContainers(const Key& key, int amount, ItemContainerFlags flags)
 {
     int removed = 0;
     const auto containers = Containers();
@@ -141,23 +142,19 @@ int Inventory::RemoveItemsWithID(int id, int amount, ItemContainerFlags flags)
         if (removed >= amount)
             break;
         if (FlagsMatch(c->Flag(), flags))
-            removed += c->RemoveItem(id, amount - removed);
+            removed += c->RemoveItem(key, amount - removed);
     }
     return removed;
 }
 
+int Inventory::RemoveItemsWithID(int id, int amount, ItemContainerFlags flags)
+{
+    return RemoveFromContainers(id, amount, flags);
+}
+
 int Inventory::RemoveItemsWithName(const std::string& name, int amount, ItemContainerFlags flags)
 {
-    int removed = 0;
-    const auto containers = Containers();
-    for (const auto& c : containers)
-    {
-        if (removed >= amount)
-            break;
-        if (FlagsMatch(c->Flag(), flags))
-            removed += c->RemoveItem(name, amount - removed);
-    }
-    return removed;
+    return RemoveFromContainers(name, amount, flags);
 }
 
 int Inventory::GetItemCount(const std::string& name)

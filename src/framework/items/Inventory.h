@@ -69,6 +69,8 @@ public:
     ItemSlot* GetItemSlot(const ItemPtr& item);
 
 private:
+    template <typename Key>
+    int RemoveFromContainers(const Key& key, int amount, ItemContainerFlags flags);
     void Build();
     void OnContainerChanged(ItemSlot*);
 
