@@ -101,7 +101,6 @@ LevelHud buildLevelHud(Scene& s)
     h.speedUpIcon = &hidden(label(s, "SpeedUpIcon", p, at({1, 1}, {-60, -60}, {300, 60}, {1, 0.5f}), "SPEED UP",
                                   40.0f, TextAlign::MiddleRight, Color(0.4f, 0.8f, 1.0f, 1.0f))
                                 .gameObject());
-    h.moveControls = &hidden(rect(s, "MoveControls", c, fill()).gameObject());
     h.pauseMenu = &hidden(panel(s, "PauseMenu", c, fill(), Color(0, 0, 0, 0.6f)).gameObject());
     label(s, "PauseTitle", h.pauseMenu->transform(), at({0.5f, 0.5f}, {0, 0}, {800, 120}), "PAUSED", 80.0f);
 
@@ -149,7 +148,6 @@ void LevelHud::wire(GamePlayUI& hud) const
 {
     hud.countDocText = Ref<Label>(docCounter);
     hud.countCoinText = Ref<Label>(coinCounter);
-    hud.moveUI = Ref<GameObject>(moveControls);
     hud.gamePlayUI = Ref<GameObject>(gamePlayPanel);
     hud.deadScreenUI = Ref<GameObject>(deadScreen);
     hud.timerDeadUI = Ref<Label>(dead.timer);

@@ -19,7 +19,6 @@ struct LevelHud
     GameObject* pickFlash = nullptr;
     GameObject* deadEffect = nullptr;
     GameObject* gamePlayPanel = nullptr;
-    GameObject* moveControls = nullptr;
     GameObject* pauseMenu = nullptr;
     GameObject* speedUpIcon = nullptr;
     GameObject* speedUpEffect = nullptr;
@@ -39,7 +38,7 @@ struct LevelHud
     } win, dead;
     CoinsCollectedManager* bank = nullptr;
 
-    // Sets the HUD's references.
+    // Sets the HUD's references; moveUI (the player's touch controls) is the level's.
     void wire(GamePlayUI& hud) const;
 };
 

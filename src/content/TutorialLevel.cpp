@@ -1,12 +1,17 @@
+#include "cards/InvisibleCardManager.h"
 #include "cards/MagnetAbility.h"
-#include "content/CapsuleWalker.h"
+#include "content/BakeNavMeshOnStart.h"
 #include "content/Content.h"
+#include "content/EnemyTemplates.h"
 #include "content/LampFlicker.h"
 #include "content/LevelHud.h"
 #include "content/LevelLayout.h"
 #include "content/LevelPhysics.h"
 #include "content/LevelSounds.h"
-#include "level/AutoGameStart.h"
+#include "content/PlayerTemplate.h"
+#include "content/TourTemplate.h"
+#include "enemy/DeadAnimationsManager.h"
+#include "generation/SpawnNPCManager.h"
 #include "level/CoinItemManager.h"
 #include "level/DestroyWithDelay.h"
 #include "level/DocumentItemManager.h"
@@ -16,11 +21,15 @@
 #include "level/PhoneSleepManager.h"
 #include "level/RotateItemAround.h"
 #include "level/SharedState.h"
-#include "platform/audio/AudioListener.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageEffects.h"
 #include "platform/render/Light.h"
@@ -29,19 +38,20 @@
 #include "platform/services/StopwatchTimer.h"
 #include "platform/ui/Label.h"
 
+#include <cmath>
+#include <vector>
+
 namespace hf
 {
 
 namespace
 {
 
-constexpr float kPlayerHeight = 1.75f;
-constexpr float kEyeHeight = 1.6f;
 constexpr float kDoorHeight = 2.2f;
 
 struct Materials
 {
-    std::shared_ptr<Material> wall, floor, ceiling, frame, door, paper, coin, lamp, speed, spikes, blood, skin;
+    std::shared_ptr<Material> wall, floor, ceiling, frame, door, paper, coin, lamp, speed, blood;
 
     Materials()
     {
@@ -60,10 +70,8 @@ struct Materials
         lamp->setColor("_EmissionColor", Color(2.0f, 1.7f, 1.1f));
         speed = Material::create("SpeedUp", Color(0.2f, 0.6f, 1.0f));
         speed->setColor("_EmissionColor", Color(0.3f, 0.9f, 1.6f));
-        spikes = Material::create("Spikes", Color(0.35f, 0.08f, 0.06f), ProceduralTextures::rust(128, 17));
         blood = Material::create("Blood", Color(0.35f, 0.0f, 0.0f));
         blood->setFloat("_Smoothness", 0.9f);
-        skin = Material::create("Sleeve", Color(0.18f, 0.2f, 0.24f));
     }
 };
 
@@ -126,6 +134,7 @@ public:
         LevelHud hud = buildLevelHud(s_);
         controllers(hud);
         items(world.transform());
+        enemy(world.transform());
     }
 
 private:
@@ -196,57 +205,33 @@ private:
         addMesh(leaf, Meshes::box(size(0.05f, kDoorHeight - 0.05f, width)), m_.door);
     }
 
-    Vec3 startPosition() const
+    Vec3 cellOf(CellKind kind) const
     {
         for (int r = 0; r < l_.rowCount(); ++r)
             for (int c = 0; c < l_.columnCount(); ++c)
-                if (l_.at(r, c) == CellKind::PlayerStart)
+                if (l_.at(r, c) == kind)
                     return l_.centre(r, c);
         return {};
     }
 
     void player()
     {
-        GameObject& root = s_.createObject("Player");
-        root.setTag("Player");
-        root.transform().setPositionAndRotation(startPosition() + Vec3{0, 0.05f, 0}, Quat::euler(0, l_.facingDegrees, 0));
-        addPlayerBody(root, kPlayerHeight, 0.35f);
-        player_ = &root;
-        root.addComponent<CapsuleWalker>();
-        voice_ = &source(root, levelSound(s_.runtime(), "breath"), false, false, 1.0f);
-        camera_ = &s_.createObject("PlayerCamera", &root.transform());
-        camera_->transform().setLocalPosition({0, kEyeHeight, 0});
-        camera_->addComponent<Camera>([](Camera& c) {
-            c.fieldOfView = 65.0f;
-            c.backgroundColor = Color(0.0f, 0.0f, 0.0f);
-        });
-        camera_->addComponent<AudioListener>();
-        vignette_ = &camera_->addComponent<Vignette>([](Vignette& v) {
-            v.intensity = 0.7f;
-            v.setEnabled(false);
-        });
-        filter_ = &camera_->addComponent<ColorFilter>([](ColorFilter& f) {
-            f.color = Color(0.7f, 0.05f, 0.05f);
-            f.setEnabled(false);
-        });
-        blur_ = &camera_->addComponent<LensDistortionBlur>([](LensDistortionBlur& b) { b.setEnabled(false); });
-        GameObject& torch = s_.createObject("Flashlight", &camera_->transform());
-        torch.transform().setLocalPosition({0.15f, -0.1f, 0.1f});
-        torch.addComponent<Light>([](Light& l) {
-            l.type = LightType::Spot;
-            l.color = Color(1.0f, 0.95f, 0.85f);
-            l.intensity = 2.4f;
-            l.range = 16.0f;
-            l.spotAngle = 60.0f;
-            l.innerSpotAngle = 30.0f;
-            l.shadows = true;
-        });
-        arm_ = &s_.createObject("PlayerArm", &camera_->transform());
-        arm_->transform().setLocalPositionAndRotation({0.3f, -0.36f, 0.5f}, Quat::euler(10.0f, -8.0f, 0.0f));
-        // A sleeve reaching forward from below the view.
-        GameObject& sleeve = s_.createObject("Sleeve", &arm_->transform());
-        sleeve.transform().setLocalRotation(Quat::euler(90.0f, 0, 0));
-        addMesh(sleeve, Meshes::capsule(0.055f, 0.45f), m_.skin, false);
+        PlayerSetup setup;
+        setup.feet = cellOf(CellKind::PlayerStart);
+        setup.yaw = l_.facingDegrees;
+        setup.walkSpeed = 8.0f;
+        setup.runSpeed = 12.0f;
+        player_ = buildPlayer(s_, setup);
+        // The body the enemy's kill animates: the camera hangs below it, so
+        // the death sinks and tips the view while the view turns to the enemy.
+        GameObject& body = s_.createObject("Body", &player_.root->transform());
+        player_.camera->transform().setParent(&body.transform(), false);
+        auto controller = AnimatorController::make("PlayerBody");
+        const int layer = controller->addLayer("Base");
+        controller->addState(layer, "Alive", AnimationClip::make("Alive", 1.0f, true));
+        controller->addState(layer, DeadAnimationsManager::crazyDeathState, makeCrazyManDeathClip(""));
+        body_ = &body.addComponent<Animator>([&](Animator& a) { a.controller = controller; });
+        addKillPresentation(player_.camera->gameObject(), body_);
     }
 
     void controllers(const LevelHud& hud)
@@ -266,7 +251,10 @@ private:
         auto& jingleSource = source(jingles, {}, false, false, 1.0f);
 
         GameObject& hudObject = s_.createObject("GamePlayUIManager");
-        hud_ = &hudObject.addComponent<GamePlayUI>([&](GamePlayUI& h) { hud.wire(h); });
+        hud_ = &hudObject.addComponent<GamePlayUI>([&](GamePlayUI& h) {
+            hud.wire(h);
+            h.moveUI = Ref<GameObject>(player_.playerUI);
+        });
 
         GameObject& manager = s_.createObject("GameManager");
         manager.addComponent<PhoneSleepManager>();
@@ -274,15 +262,16 @@ private:
             g.gamePlayUI = Ref<GamePlayUI>(hud_);
             g.timer = Ref<StopwatchTimer>(timer);
             g.pickEffectObj = Ref<GameObject>(hud.pickFlash);
-            g.playerArm = Ref<GameObject>(arm_);
-            g.voiceSrc = Ref<AudioSource>(voice_);
+            g.playerArm = Ref<GameObject>(player_.arm);
+            g.voiceSrc = Ref<AudioSource>(player_.voice);
             g.hearthSound = levelSound(rt, "heartbeat");
             g.winSound = levelSound(rt, "breath_heavy");
-            g.camPlayer = Ref<Transform>(camera_->transform());
+            g.playerCh = Ref<CharacterController>(player_.characterController);
+            g.camPlayer = Ref<Transform>(player_.camera->transform());
             g.deadEffect = Ref<GameObject>(hud.deadEffect);
-            g.deadFilter = Ref<ColorFilter>(filter_);
-            g.deadVignette = Ref<Vignette>(vignette_);
-            g.camLensBlur = Ref<LensDistortionBlur>(blur_);
+            g.deadFilter = Ref<ColorFilter>(player_.deadFilter);
+            g.deadVignette = Ref<Vignette>(player_.deadVignette);
+            g.camLensBlur = Ref<LensDistortionBlur>(player_.lensBlur);
             g.bloodEffect = bloodTemplate();
             g.gameStateSrc = Ref<AudioSource>(jingleSource);
             g.winClip = levelSound(rt, "jingle_win");
@@ -290,26 +279,55 @@ private:
             g.musicSrc = Ref<GameObject>(music);
             g.AtmoSrc = Ref<GameObject>(ambience);
             g.musicWorldSrc = Ref<AudioSource>(musicSource);
-            g.fpc = Ref<Transform>(player_->transform());
+            g.fpc = Ref<Transform>(player_.root->transform());
             g.speedUpEffect = Ref<GameObject>(hud.speedUpEffect);
             g.speedUpAbilityNotificationIcon = Ref<GameObject>(hud.speedUpIcon);
             g.pauseMenu = Ref<GameObject>(hud.pauseMenu);
         });
-        wirePlayerBody(*gm_, *player_);
         // The abilities' level components: the magnet sets the pick-up
         // distance when it starts, the difficulty holder clears the ability
-        // flags of a previous run.
+        // flags of a previous run, the invisibility flag the enemy reads.
         s_.createObject("MagnetAbility").addComponent<MagnetAbility>();
         s_.createObject("GameplayWaveSimulator").addComponent<GameplayWaveSimulator>();
-        GameObject& intro = s_.createObject("IntroStandIn");
-        intro.addComponent<AutoGameStart>([&](AutoGameStart& a) {
-            a.delay = 1.0f;
-            a.gameplayUI = Ref<GameObject>(hud.gamePlayPanel);
-            a.playerUI = Ref<GameObject>(hud.moveControls);
-            a.sourceMusic = Ref<AudioSource>(musicSource);
-            a.sourceAtmo = Ref<AudioSource>(atmo);
-            a.gameTimer = Ref<StopwatchTimer>(timer);
-        });
+        s_.createObject("InvisibleCardManager").addComponent<InvisibleCardManager>();
+
+        TourSetup tour;
+        tour.shots = tourShots();
+        tour.blendSeconds = 0.0f;
+        tour.gameplayUI = Ref<GameObject>(hud.gamePlayPanel);
+        tour.playerUI = Ref<GameObject>(player_.playerUI);
+        tour.gameTimer = Ref<StopwatchTimer>(timer);
+        tour.sourceMusic = Ref<AudioSource>(musicSource);
+        tour.sourceAtmo = Ref<AudioSource>(atmo);
+        buildTour(s_, tour);
+    }
+
+    // Over the start room, across the middle room, and down the long hall
+    // the enemy walks. The paths cross walls, so the shots cut.
+    static std::vector<TourShot> tourShots()
+    {
+        return {{{11.0f, 2.6f, 21.0f}, {3.0f, 0.8f, 27.0f}},
+                {{17.0f, 2.6f, 17.0f}, {28.0f, 0.5f, 26.0f}},
+                {{8.0f, 2.4f, 4.0f}, {40.0f, 0.5f, 4.0f}}};
+    }
+
+    // The mesh is baked from the level's colliders once they are in the
+    // physics world, before the enemy's first step; then the enemy stands
+    // at the patrol point furthest into the level.
+    void enemy(Transform& world)
+    {
+        GameObject& nav = s_.createObject("NavMesh", &world);
+        nav.addComponent<NavMeshSurface>();
+        nav.addComponent<BakeNavMeshOnStart>();
+        if (patrolPoints_.empty())
+        {
+            Log::warning("Tutorial: the layout has no patrol point; the level has no enemy");
+            return;
+        }
+        const Vec3 at = patrolPoints_.back();
+        const Vec3 towards = patrolPoints_.front() - at;
+        placeEnemy(s_, SpawnNPCManager::npcIndex, at,
+                   Quat::euler(0.0f, std::atan2(towards.x, towards.z) * Mathf::Rad2Deg, 0.0f));
     }
 
     TemplateRef bloodTemplate()
@@ -391,6 +409,7 @@ private:
                     GameObject& o = s_.createObject("PatrolPoint_" + std::to_string(++points), &world);
                     o.setTag("npcpatrolpoint");
                     o.transform().setPosition(p);
+                    patrolPoints_.push_back(p);
                     break;
                 }
                 case CellKind::SpeedUp:
@@ -411,21 +430,9 @@ private:
                     break;
                 }
                 case CellKind::Obstacle:
-                {
-                    GameObject& o = s_.createObject("Obstacle_" + std::to_string(++other), &world);
-                    o.setTag("Obstacle");
-                    o.transform().setPosition(p);
-                    trigger(o, {l_.cell * 0.8f, 0.6f, l_.cell * 0.8f});
-                    for (int i = 0; i < 9; ++i)
-                    {
-                        GameObject& spike = s_.createObject("Spike", &o.transform());
-                        const float step = l_.cell * 0.25f;
-                        spike.transform().setLocalPositionAndRotation(
-                            {step * float(i % 3 - 1), 0.25f, step * float(i / 3 - 1)}, Quat::euler(0, 45.0f, 0));
-                        addMesh(spike, Meshes::box({0.06f, 0.5f, 0.06f}), m_.spikes);
-                    }
+                    placeDeadlyObstacle(s_, p, {l_.cell * 0.8f, 0.6f, l_.cell * 0.8f}, &world).setName(
+                        "Obstacle_" + std::to_string(++other));
                     break;
-                }
                 default: break;
                 }
             }
@@ -453,13 +460,9 @@ private:
     Scene& s_;
     const LevelLayout& l_;
     Materials m_;
-    GameObject* player_ = nullptr;
-    AudioSource* voice_ = nullptr;
-    GameObject* camera_ = nullptr;
-    GameObject* arm_ = nullptr;
-    Vignette* vignette_ = nullptr;
-    ColorFilter* filter_ = nullptr;
-    LensDistortionBlur* blur_ = nullptr;
+    PlayerObjects player_;
+    Animator* body_ = nullptr;
+    std::vector<Vec3> patrolPoints_;
     GamePlayUI* hud_ = nullptr;
     GameManager* gm_ = nullptr;
 };

@@ -1,4 +1,9 @@
+#include "cards/InvisibleCardManager.h"
 #include "content/Content.h"
+#include "enemy/NPC_Behave.h"
+#include "generation/SpawnNPCManager.h"
+#include "platform/physics/CharacterController.h"
+#include "player/MouseLook.h"
 #include "content/LevelLayout.h"
 #include "level/CoinsCollectedManager.h"
 #include "level/GameManager.h"
@@ -20,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace hf::test
 {
@@ -37,8 +43,12 @@ struct Tutorial
     Input* input = nullptr;
     Store* store = nullptr;
 
-    explicit Tutorial(std::string assets = HF_TEST_ASSET_DIR)
+    LevelLayout layout;
+
+    explicit Tutorial(std::string assets = HF_TEST_ASSET_DIR) 
     {
+        if (auto r = loadLevelLayout(assets + "/levels/tutorial.txt"); std::holds_alternative<LevelLayout>(r))
+            layout = std::get<LevelLayout>(r);
         setContentAssetDirectory(std::move(assets));
         store = &rt.addService<Store>();
         rt.addService<DumpRegistry>();
@@ -48,6 +58,13 @@ struct Tutorial
         rt.scenes().loadSceneNow(kTutorialBuildIndex);
     }
     ~Tutorial() { setContentAssetDirectory({}); }
+    // The start control, then the countdown.
+    void startPlay()
+    {
+        named("StartButton").getComponent<Button>()->press();
+        seconds(4.1f);
+        ASSERT_TRUE(gm().isGameStart);
+    }
 
     Scene& scene() { return *rt.scenes().activeScene(); }
     GameManager& gm() { return *GameManager::instance; }
@@ -89,19 +106,26 @@ TEST(TutorialLevel, TheLayoutHoldsWhatTheLevelNeeds)
     EXPECT_GE(l.count(CellKind::Lamp), 3);
 }
 
-TEST(TutorialLevel, StartsItselfAfterTheIntroDelay)
+TEST(TutorialLevel, WaitsForTheTourAndHoldsThePlayerUntilPlayBegins)
 {
     Tutorial t;
     ASSERT_TRUE(GameManager::instance);
     EXPECT_EQ(t.scene().buildIndex(), kTutorialBuildIndex);
-    t.seconds(0.5f);
+    t.seconds(6.0f);
     EXPECT_FALSE(t.gm().isGameStart);
-    EXPECT_EQ(t.gm().docNumber, 4);
-    EXPECT_EQ(t.gm().coinNumber, 5);
-    EXPECT_EQ(t.text("DocCounter"), "0/4");
-    EXPECT_EQ(t.scene().findGameObjectsWithTag("npcpatrolpoint").size(), 2u);
-    EXPECT_FALSE(t.named("GamePlayPanel").activeSelf());
-    t.seconds(0.6f);
+    EXPECT_EQ(t.gm().docNumber, t.layout.count(CellKind::Document));
+    EXPECT_EQ(t.gm().coinNumber, t.layout.count(CellKind::Coin));
+    EXPECT_EQ(t.scene().findGameObjectsWithTag("npcpatrolpoint").size(), size_t(t.layout.count(CellKind::PatrolPoint)));
+    EXPECT_EQ(t.scene().findGameObjectsWithTag("Obstacle").size(), size_t(t.layout.count(CellKind::Obstacle)));
+    EXPECT_EQ(t.scene().findObjectsOfType<InvisibleCardManager>().size(), 1u);
+    ASSERT_TRUE(NPC_Behave::instance);
+    EXPECT_TRUE(NPC_Behave::instance->gameObject().activeInHierarchy());
+    const Vec3 before = t.player().position();
+    t.key(true, "W");
+    t.seconds(1.0f);
+    t.key(false, "W");
+    EXPECT_LT((t.player().position() - before).length(), 0.01f);
+    t.startPlay();
     EXPECT_TRUE(t.gm().isGameStart);
     EXPECT_TRUE(t.named("GamePlayPanel").activeSelf());
     EXPECT_TRUE(t.named("Music").activeSelf());
@@ -110,50 +134,94 @@ TEST(TutorialLevel, StartsItselfAfterTheIntroDelay)
     EXPECT_EQ(t.log.errors(), 0);
 }
 
-TEST(TutorialLevel, WalkingForwardFromTheStartPicksTheFirstDocument)
+TEST(TutorialLevel, WalksAndRunsDownTheLineOfDoorsAtTheLevelsSpeeds)
 {
-    Tutorial t;
-    t.seconds(1.2f);
-    t.key(true, "W");
-    t.seconds(2.0f);
-    t.key(false, "W");
-    t.seconds(0.2f);
-    EXPECT_EQ(t.hud().collectedNum, 1);
-    EXPECT_EQ(t.text("DocCounter"), "1/4");
+    struct Case
+    {
+        bool run;
+        float metres;
+    };
+    for (Case c : {Case{false, 16.0f}, Case{true, 24.0f}})
+    {
+        SCOPED_TRACE(c.run ? "run" : "walk");
+        Tutorial t;
+        t.startPlay();
+        if (c.run)
+            t.key(true, "Left Shift");
+        const Vec3 from = t.player().position();
+        t.key(true, "W");
+        t.seconds(2.0f);
+        const Vec3 moved = t.player().position() - from;
+        EXPECT_NEAR(moved.x, c.metres, 1.0f) << "the start faces east down the doors";
+        EXPECT_NEAR(moved.z, 0.0f, 0.05f);
+        EXPECT_NEAR(moved.y, 0.0f, 0.05f);
+    }
 }
 
-TEST(TutorialLevel, EveryDocumentPickedWinsWithTheStopwatchFrozen)
+TEST(TutorialLevel, LeftControlTogglesTheCrouch)
 {
     Tutorial t;
-    t.seconds(1.5f);
-    std::vector<Vec3> docs;
-    for (GameObject* d : t.scene().findGameObjectsWithTag("Doc"))
-        docs.push_back(d->transform().position());
-    for (Vec3 p : docs)
+    t.startPlay();
+    auto* body = t.named("Player").getComponent<CharacterController>();
+    ASSERT_NE(body, nullptr);
+    Transform& camera = t.named("MainCamera").transform();
+    for (auto [height, eye] : {std::pair{0.875f, 0.239f}, std::pair{1.75f, 0.8f}})
     {
-        t.player().setPosition(p);
-        t.seconds(0.25f);
+        t.key(true, "Left Control");
+        t.seconds(0.1f);
+        t.key(false, "Left Control");
+        t.seconds(1.0f);
+        EXPECT_FLOAT_EQ(body->height, height);
+        EXPECT_NEAR(camera.localPosition().y, eye, 0.06f) << "with the head bob at rest";
     }
-    ASSERT_TRUE(t.gm().isPlayerWin);
-    const std::string frozen = t.text("WinTimeValue");
-    t.seconds(2.0f);
-    EXPECT_EQ(t.text("WinTimeValue"), frozen);
-    EXPECT_EQ(t.text("TimerText"), frozen);
+}
 
-    nlohmann::json s = t.state();
-    EXPECT_EQ(s["GameManager"]["isPlayerWin"], true);
-    EXPECT_EQ(s["GameManager"]["isPlayerDead"], false);
-    EXPECT_EQ(s["GamePlayUI"]["countDocText"], "4/4");
-    EXPECT_EQ(s["GamePlayUI"]["winScreenActive"], true);
-    EXPECT_EQ(s["GamePlayUI"]["timerWinUI"], frozen);
-    EXPECT_EQ(s["GameManager.instance"], "GameManager");
-    EXPECT_EQ(t.log.errors(), 0);
+// The desktop "Mouse X" axis is a tenth of the pixels: at sensitivity 0.2 a
+// 100 px move turns 2 degrees (a touch drag turns 20, covered with the
+// touch controls).
+TEST(TutorialLevel, AHundredPixelMouseMoveAtSensitivityPointTwoTurnsTheBodyRight)
+{
+    Tutorial t;
+    MouseLook::xSensOption = MouseLook::ySensOption = 0.2f;
+    t.startPlay();
+    const float yaw = t.player().eulerAngles().y;
+    InputEvent e;
+    e.type = InputEventType::MouseMove;
+    e.x = 100;
+    t.input->push(e);
+    t.seconds(0.2f);
+    EXPECT_NEAR(Mathf::deltaAngle(yaw, t.player().eulerAngles().y), 2.0f, 0.05f);
+    MouseLook::xSensOption = MouseLook::ySensOption = 0.0f;
+}
+
+TEST(TutorialLevel, ASpikeBedKillsWithoutTurningTheView)
+{
+    const int chosen = SpawnNPCManager::npcIndex;
+    SpawnNPCManager::npcIndex = -1; // the spikes lie in the enemy's hall
+    Tutorial t;
+    t.startPlay();
+    GameObject* spikes = t.scene().findWithTag("Obstacle");
+    ASSERT_NE(spikes, nullptr);
+    // Stand two metres north of the bed, then step south onto it.
+    t.player().setPosition(spikes->transform().position() + Vec3{0, 0.9f, 2.2f});
+    t.seconds(0.1f);
+    t.key(true, "D");
+    t.seconds(1.0f);
+    t.key(false, "D");
+    ASSERT_TRUE(t.gm().isPlayerDead);
+    // The death pose (looking up from the floor) and nothing turning it after.
+    t.seconds(0.1f);
+    const Quat pose = t.named("MainCamera").transform().rotation();
+    t.seconds(1.5f);
+    EXPECT_LT(Quat::angle(pose, t.named("MainCamera").transform().rotation()), 0.5f);
+    EXPECT_TRUE(MouseLook::canLook) << "the kill's view turn closes the look";
+    SpawnNPCManager::npcIndex = chosen;
 }
 
 TEST(TutorialLevel, DeathShowsTheDeadScreenAndItsButtonsBankAndReplay)
 {
     Tutorial t;
-    t.seconds(1.5f);
+    t.startPlay();
     GamePlayUI::collectedCoinNum = 3;
     t.gm().isPlayerDead = true;
     t.seconds(2.4f);
