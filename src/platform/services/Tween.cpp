@@ -163,26 +163,28 @@ size_t TweenSystem::runningCount() const
     return n;
 }
 
-TweenHandle Tween::move(Transform& target, Vec3 worldPosition, float duration, TweenOptions options)
+namespace
+{
+TweenHandle transformTween(TweenSystem::Kind kind, Transform& target, Vec3 to, float duration, TweenOptions options)
 {
     TweenSystem::Entry e{};
-    e.kind = TweenSystem::Kind::Move;
+    e.kind = kind;
     e.transform = Ref<Transform>(target);
-    e.to = worldPosition;
+    e.to = to;
     e.duration = duration;
     e.options = std::move(options);
     return target.gameObject().scene().system<TweenSystem>().add(std::move(e));
 }
+} // namespace
+
+TweenHandle Tween::move(Transform& target, Vec3 worldPosition, float duration, TweenOptions options)
+{
+    return transformTween(TweenSystem::Kind::Move, target, worldPosition, duration, std::move(options));
+}
 
 TweenHandle Tween::scale(Transform& target, Vec3 localScale, float duration, TweenOptions options)
 {
-    TweenSystem::Entry e{};
-    e.kind = TweenSystem::Kind::Scale;
-    e.transform = Ref<Transform>(target);
-    e.to = localScale;
-    e.duration = duration;
-    e.options = std::move(options);
-    return target.gameObject().scene().system<TweenSystem>().add(std::move(e));
+    return transformTween(TweenSystem::Kind::Scale, target, localScale, duration, std::move(options));
 }
 
 TweenHandle Tween::fade(CanvasGroup& target, float alpha, float duration, TweenOptions options)
