@@ -18,7 +18,19 @@
 namespace hf
 {
 
-void buildLaunchScene(Scene&) {}
+namespace
+{
+// Until the opening and menu scenes exist, the launch scene hands over to
+// the first level, so starting the game puts a person into play.
+class LaunchToFirstLevel : public Component
+{
+    HF_COMPONENT(LaunchToFirstLevel)
+public:
+    void start() override { runtime().scenes().loadScene(kTutorialBuildIndex); }
+};
+} // namespace
+
+void buildLaunchScene(Scene& scene) { scene.createObject("Launch").addComponent<LaunchToFirstLevel>(); }
 
 namespace
 {

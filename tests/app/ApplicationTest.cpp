@@ -129,9 +129,16 @@ TEST_F(ApplicationTest, StartsInTheLaunchSceneByDefaultOrByIndex)
     for (const char* scene : {"", "0", "Launch"})
     {
         CommandLine c = headless(scene);
-        c.frames = 1;
+        c.frames = 0;
         EXPECT_EQ(runAndDump(c)["scene"], (nlohmann::json{{"name", "Launch"}, {"index", 0}})) << scene;
     }
+}
+
+TEST_F(ApplicationTest, TheLaunchSceneHandsOverToTheFirstLevel)
+{
+    CommandLine c = headless("");
+    c.frames = 2;
+    EXPECT_EQ(runAndDump(c)["scene"], (nlohmann::json{{"name", "Tutorial"}, {"index", 3}}));
 }
 
 TEST_F(ApplicationTest, UnknownSceneStopsBeforeAnyFrame)
