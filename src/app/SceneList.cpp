@@ -21,12 +21,17 @@ namespace hf
 namespace
 {
 // Until the opening and menu scenes exist, the launch scene hands over to
-// the first level, so starting the game puts a person into play.
+// the first level, so starting the game puts a person into play. The load
+// waits a frame: the window shows at once, the level's build comes after.
 class LaunchToFirstLevel : public Component
 {
     HF_COMPONENT(LaunchToFirstLevel)
 public:
-    void start() override { runtime().scenes().loadScene(kTutorialBuildIndex); }
+    void awake() override
+    {
+        registerMethod("LoadFirstLevel", [this] { runtime().scenes().loadScene(kTutorialBuildIndex); });
+    }
+    void start() override { invoke("LoadFirstLevel", 0.0f); }
 };
 } // namespace
 

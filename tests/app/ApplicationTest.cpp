@@ -137,6 +137,8 @@ TEST_F(ApplicationTest, StartsInTheLaunchSceneByDefaultOrByIndex)
 TEST_F(ApplicationTest, TheLaunchSceneHandsOverToTheFirstLevel)
 {
     CommandLine c = headless("");
+    c.frames = 1; // the first frame is the launch scene's own
+    EXPECT_EQ(runAndDump(c)["scene"], (nlohmann::json{{"name", "Launch"}, {"index", 0}}));
     c.frames = 2;
     EXPECT_EQ(runAndDump(c)["scene"], (nlohmann::json{{"name", "Tutorial"}, {"index", 3}}));
 }
