@@ -1,7 +1,7 @@
 // Navigation: raw Recast/Detour calls against ours on the same maze, in the
 // same process, interleaved; counters carry medians and the ratio ours/raw.
-#include "../tests/platform/navigation/MazeFixture.h"
 #include "BenchStats.h"
+#include "MazeLevel.h"
 
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -32,22 +32,9 @@ namespace
 {
 using namespace hf::bench;
 
-struct Level
+struct Level : MazeLevel
 {
-    Runtime rt;
-    Maze maze;
-    std::vector<Maze::Box> boxes;
-    explicit Level(int n)
-    {
-        Log::setEchoLevel(LogLevel::Error);
-        rt.scenes().registerScene({"maze", -1, {}});
-        rt.scenes().loadSceneNow("maze");
-        maze = Maze::carve(n, 42);
-        boxes = maze.boxes(42);
-        maze.build(scene(), 42);
-        scene().system<PhysicsWorld>().syncTransforms();
-    }
-    Scene& scene() { return *rt.scenes().activeScene(); }
+    explicit Level(int n) : MazeLevel(n) { world().syncTransforms(); }
 };
 
 // --- The raw tiled build, same settings as NavMeshBuildSettings' defaults -----

@@ -1,7 +1,7 @@
 // Physics: raw Bullet calls against ours on the same maze, in the same
 // process, interleaved; counters carry medians, p99 and the ratio ours/raw.
-#include "../tests/platform/navigation/MazeFixture.h"
 #include "BenchStats.h"
+#include "MazeLevel.h"
 
 #include "platform/core/Log.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -71,23 +71,9 @@ struct RawWorld
     }
 };
 
-struct Level
+struct Level : MazeLevel
 {
-    Runtime rt;
-    Maze maze;
-    std::vector<Maze::Box> boxes;
-    explicit Level(int n)
-    {
-        Log::setEchoLevel(LogLevel::Error);
-        rt.scenes().registerScene({"maze", -1, {}});
-        rt.scenes().loadSceneNow("maze");
-        maze = Maze::carve(n, 42);
-        boxes = maze.boxes(42);
-        maze.build(scene(), 42);
-        world().optimize();
-    }
-    Scene& scene() { return *rt.scenes().activeScene(); }
-    PhysicsWorld& world() { return scene().system<PhysicsWorld>(); }
+    explicit Level(int n) : MazeLevel(n) { world().optimize(); }
 };
 
 struct Ray
