@@ -89,6 +89,8 @@ bool Application::buildRuntime()
     config.dataDir = dataDir.string();
     runtime_ = std::make_unique<Runtime>(config);
     Random::setSeed(options_.seed);
+    if (options_.mazeSize)
+        GameplayWaveSimulator::mazeSize = *options_.mazeSize;
     registerScenes(runtime_->scenes());
     // Before anything is written to the data directory.
     const std::string wanted = options_.scene.empty() ? "0" : options_.scene;

@@ -99,6 +99,14 @@ std::vector<Option> options()
              c.seconds = *s;
              return std::nullopt;
          }},
+        {"--maze-size", true,
+         [](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+             auto n = parseUnsigned(v);
+             if (!n || *n == 0 || *n > 50)
+                 return "--maze-size needs a whole number of rooms from 1 to 50, not '" + std::string(v) + "'";
+             c.mazeSize = int(*n);
+             return std::nullopt;
+         }},
         {"--seed", true,
          [](CommandLine& c, std::string_view v) -> std::optional<std::string> {
              auto n = parseUnsigned(v);
@@ -187,6 +195,7 @@ std::string_view usageText()
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
            "  --seed N             fix every random draw\n"
+           "  --maze-size N        side of the generated maze in rooms (1 to 50)\n"
            "  --data-dir DIR       keep preferences and other written files in DIR\n"
            "  --touch              start in touch mode\n"
            "  --list-scenes        print the scene list (index and name) and exit\n"

@@ -27,6 +27,7 @@ struct CommandLine
     std::string screenshotPath;       // empty: none; needs `frames`
     int width = 1280;                 // window size in pixels
     int height = 720;
+    std::optional<int> mazeSize;      // side of the generated maze in rooms (1 to 50)
 };
 
 // Exit status of the process.
