@@ -266,3 +266,40 @@ static void BM_ControllerMove(benchmark::State& state)
     state.counters["p99_us"] = percentile(samples, 0.99);
 }
 BENCHMARK(BM_ControllerMove)->Arg(6);
+
+// The player's ground probe: a sphere of the capsule's radius swept down
+// from the capsule's centre over half its height, as the controller casts it
+// every step. Counted with the capsule in the query (Bullet solves the start
+// overlap with its penetration solver, and the hit is dropped) and with the
+// capsule left out, interleaved.
+static void BM_GroundProbeFromInsideTheCapsule(benchmark::State& state)
+{
+    Level level(6);
+    Vec3 home = level.maze.centre(0, 0);
+    GameObject& player = level.scene().createObject("player");
+    player.transform().setPosition(home + Vec3{0, 0.895f, 0});
+    auto& cc = player.addComponent<CharacterController>([](CharacterController& c) {
+        c.height = 1.75f;
+        c.radius = 0.4f;
+    });
+    level.rt.frame(1.0 / 60.0);
+    cc.move({0, -0.05f, 0});
+    std::vector<double> inside, leftOut;
+    const Vec3 centre = player.transform().position();
+    for (auto _ : state)
+    {
+        RaycastHit hit;
+        auto t = Wall::now();
+        benchmark::DoNotOptimize(level.world().sphereCast(centre, cc.radius, Vec3::down(), hit, cc.height * 0.5f,
+                                                          LayerMask::Everything, QueryTriggerInteraction::Ignore));
+        inside.push_back(usSince(t));
+        t = Wall::now();
+        benchmark::DoNotOptimize(level.world().sphereCast(centre, cc.radius, Vec3::down(), hit, cc.height * 0.5f,
+                                                          LayerMask::Everything, QueryTriggerInteraction::Ignore,
+                                                          {.collider = &cc}));
+        leftOut.push_back(usSince(t));
+    }
+    state.counters["with_capsule_us"] = percentile(inside, 0.5);
+    state.counters["capsule_left_out_us"] = percentile(leftOut, 0.5);
+}
+BENCHMARK(BM_GroundProbeFromInsideTheCapsule);

@@ -215,9 +215,10 @@ Vec3 FirstPersonController::DesiredMove() const
     const CharacterController& cc = *m_CharacterController;
     RaycastHit hit;
     Vec3 normal{};
+    // The probe starts at the capsule's centre: leave the capsule itself out.
     if (scene().system<PhysicsWorld>().sphereCast(transform().position(), cc.radius, Vec3::down(), hit,
                                                   cc.height * 0.5f, LayerMask::Everything,
-                                                  QueryTriggerInteraction::Ignore))
+                                                  QueryTriggerInteraction::Ignore, {.collider = &cc}))
         normal = hit.normal;
     return normalizedOrZero(projectOnPlane(desired, normal));
 }

@@ -40,6 +40,16 @@ enum class QueryTriggerInteraction
     Collide,
 };
 
+// What a query leaves out besides layers and triggers, usually its caller:
+// a cast that starts inside the caller's own capsule or body meets it first,
+// and Bullet pays for that start overlap with its penetration solver on
+// every call, only for the hit to be thrown away.
+struct QueryIgnore
+{
+    const Collider* collider = nullptr; // this collider alone
+    const Rigidbody* body = nullptr;    // every collider of this body, and triggers riding on it
+};
+
 // How a force or torque is applied.
 enum class ForceMode
 {

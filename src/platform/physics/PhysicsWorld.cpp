@@ -721,15 +721,18 @@ bool PhysicsWorldImpl::acceptsTriggers(QueryTriggerInteraction q) const
            (q == QueryTriggerInteraction::UseGlobal && settings.queriesHitTriggers());
 }
 
-bool PhysicsWorldImpl::queryAccepts(const btCollisionObject* o, int part, uint32_t mask, bool triggers) const
+bool PhysicsWorldImpl::queryAccepts(const btCollisionObject* o, int part, uint32_t mask, bool triggers,
+                                    const QueryIgnore& ignore) const
 {
     PhysicsProxy* p = proxyOf(o);
     if (!p || !(LayerMask::layerBit(p->layer) & mask))
         return false;
     if (p->kind == ProxyKind::Trigger && !triggers)
         return false;
+    if (ignoresWhole(*p, ignore))
+        return false;
     Collider* c = p->colliderAt(part);
-    return c && c->alive();
+    return c && c->alive() && c != ignore.collider;
 }
 
 void PhysicsWorldImpl::fillHit(RaycastHit& out, const btCollisionObject* o, int part, int triangle, Vec3 point,
@@ -766,6 +769,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback
     uint32_t mask;
     bool triggers;
     bool all;
+    QueryIgnore ignore;
     struct Hit
     {
         float fraction;
@@ -776,14 +780,17 @@ struct RayCallback : btCollisionWorld::RayResultCallback
     };
     std::vector<Hit> hits;
 
-    RayCallback(const PhysicsWorldImpl* i, uint32_t m, bool t, bool a) : impl(i), mask(m), triggers(t), all(a) {}
+    RayCallback(const PhysicsWorldImpl* i, uint32_t m, bool t, bool a, QueryIgnore ig)
+        : impl(i), mask(m), triggers(t), all(a), ignore(ig)
+    {
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         if (!(uint32_t(proxy->m_collisionFilterGroup) & mask))
             return false;
         PhysicsProxy* p = proxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return p && (triggers || p->kind != ProxyKind::Trigger);
+        return p && (triggers || p->kind != ProxyKind::Trigger) && !ignoresWhole(*p, ignore);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
@@ -791,7 +798,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback
         int part, triangle;
         PhysicsProxy* p = proxyOf(r.m_collisionObject);
         shapeParts(p, r.m_localShapeInfo, part, triangle);
-        if (!impl->queryAccepts(r.m_collisionObject, part, mask, triggers))
+        if (!impl->queryAccepts(r.m_collisionObject, part, mask, triggers, ignore))
             return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -813,7 +820,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback
     const PhysicsWorldImpl* impl;
     uint32_t mask;
     bool triggers;
-    const Collider* self = nullptr;
+    const Collider* self = nullptr; // the sweeping controller: itself and what it ignores
+    QueryIgnore ignore;
     btVector3 direction;
     bool skipStartOverlap = true;
     bool found = false;
@@ -829,7 +837,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback
         if (!(uint32_t(proxy->m_collisionFilterGroup) & mask))
             return false;
         PhysicsProxy* p = proxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (!p || (!triggers && p->kind == ProxyKind::Trigger))
+        if (!p || (!triggers && p->kind == ProxyKind::Trigger) || ignoresWhole(*p, ignore))
             return false;
         if (self)
         {
@@ -848,7 +856,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback
         int pt, tri;
         PhysicsProxy* p = proxyOf(r.m_hitCollisionObject);
         shapeParts(p, r.m_localShapeInfo, pt, tri);
-        if (!impl->queryAccepts(r.m_hitCollisionObject, pt, mask, triggers))
+        if (!impl->queryAccepts(r.m_hitCollisionObject, pt, mask, triggers, ignore))
             return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -879,6 +887,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback
     uint32_t mask;
     bool triggers;
     bool firstOnly;
+    QueryIgnore ignore;
     std::vector<Collider*> found;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
@@ -888,7 +897,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback
         if (!(uint32_t(proxy->m_collisionFilterGroup) & mask))
             return false;
         PhysicsProxy* p = proxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return p && (triggers || p->kind != ProxyKind::Trigger) && !(firstOnly && !found.empty());
+        return p && (triggers || p->kind != ProxyKind::Trigger) && !ignoresWhole(*p, ignore) &&
+               !(firstOnly && !found.empty());
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -903,7 +913,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback
         if (!p)
             return 0;
         int part = p->compound ? index : -1;
-        if (!impl->queryAccepts(other, part, mask, triggers))
+        if (!impl->queryAccepts(other, part, mask, triggers, ignore))
             return 0;
         Collider* c = p->colliderAt(part);
         if (std::find(found.begin(), found.end(), c) == found.end())
@@ -983,7 +993,7 @@ int PhysicsWorld::bodyCount() const
 std::vector<Collider*> PhysicsWorld::colliders() const { return impl_->registry; }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction triggers)
+                           QueryTriggerInteraction triggers, QueryIgnore ignore)
 {
     impl_->flush();
     Vec3 dir = direction.normalized();
@@ -991,7 +1001,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
         return false;
     float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     Vec3 end = origin + dir * length;
-    RayCallback cb(impl_.get(), layerMask, impl_->acceptsTriggers(triggers), false);
+    RayCallback cb(impl_.get(), layerMask, impl_->acceptsTriggers(triggers), false, ignore);
     impl_->world.rayTest(toBt(origin), toBt(end), cb);
     if (cb.hits.empty())
         return false;
@@ -1004,14 +1014,14 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction triggers)
+                           QueryTriggerInteraction triggers, QueryIgnore ignore)
 {
     RaycastHit hit;
-    return raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    return raycast(origin, direction, hit, maxDistance, layerMask, triggers, ignore);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                                 QueryTriggerInteraction triggers)
+                                                 QueryTriggerInteraction triggers, QueryIgnore ignore)
 {
     impl_->flush();
     std::vector<RaycastHit> out;
@@ -1019,7 +1029,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     if (dir == Vec3{} || !(maxDistance > 0.0f))
         return out;
     float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
-    RayCallback cb(impl_.get(), layerMask, impl_->acceptsTriggers(triggers), true);
+    RayCallback cb(impl_.get(), layerMask, impl_->acceptsTriggers(triggers), true, ignore);
     impl_->world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
     for (const auto& h : cb.hits)
@@ -1036,23 +1046,24 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
 }
 
 bool PhysicsWorld::linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask,
-                            QueryTriggerInteraction triggers)
+                            QueryTriggerInteraction triggers, QueryIgnore ignore)
 {
     Vec3 d = end - start;
     float length = d.length();
     if (length < 1e-6f)
         return false;
-    return raycast(start, d, hit, length, layerMask, triggers);
+    return raycast(start, d, hit, length, layerMask, triggers, ignore);
 }
 
-bool PhysicsWorld::linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggerInteraction triggers)
+bool PhysicsWorld::linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggerInteraction triggers,
+                            QueryIgnore ignore)
 {
     RaycastHit hit;
-    return linecast(start, end, hit, layerMask, triggers);
+    return linecast(start, end, hit, layerMask, triggers, ignore);
 }
 
 bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
-                              uint32_t layerMask, QueryTriggerInteraction triggers)
+                              uint32_t layerMask, QueryTriggerInteraction triggers, QueryIgnore ignore)
 {
     impl_->flush();
     Vec3 dir = direction.normalized();
@@ -1064,6 +1075,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
     cb.impl = impl_.get();
     cb.mask = layerMask;
     cb.triggers = impl_->acceptsTriggers(triggers);
+    cb.ignore = ignore;
     cb.direction = toBt(dir);
     impl_->world.convexSweepTest(&sphere, toBt(origin, Quat::identity()), toBt(origin + dir * length, Quat::identity()),
                                  cb, 0.0f);
@@ -1076,7 +1088,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
 namespace
 {
 std::vector<Collider*> overlap(PhysicsWorldImpl& w, Vec3 position, float radius, uint32_t layerMask,
-                               QueryTriggerInteraction triggers, bool firstOnly)
+                               QueryTriggerInteraction triggers, QueryIgnore ignore, bool firstOnly)
 {
     w.flush();
     if (!(radius > 0.0f))
@@ -1089,23 +1101,25 @@ std::vector<Collider*> overlap(PhysicsWorldImpl& w, Vec3 position, float radius,
     cb.mask = layerMask;
     cb.triggers = w.acceptsTriggers(triggers);
     cb.firstOnly = firstOnly;
+    cb.ignore = ignore;
     w.world.contactTest(&w.queryObject, cb);
     return std::move(cb.found);
 }
 } // namespace
 
 std::vector<Ref<Collider>> PhysicsWorld::overlapSphere(Vec3 position, float radius, uint32_t layerMask,
-                                                       QueryTriggerInteraction triggers)
+                                                       QueryTriggerInteraction triggers, QueryIgnore ignore)
 {
     std::vector<Ref<Collider>> out;
-    for (Collider* c : overlap(*impl_, position, radius, layerMask, triggers, false))
+    for (Collider* c : overlap(*impl_, position, radius, layerMask, triggers, ignore, false))
         out.emplace_back(c);
     return out;
 }
 
-bool PhysicsWorld::checkSphere(Vec3 position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers)
+bool PhysicsWorld::checkSphere(Vec3 position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers,
+                               QueryIgnore ignore)
 {
-    return !overlap(*impl_, position, radius, layerMask, triggers, true).empty();
+    return !overlap(*impl_, position, radius, layerMask, triggers, ignore, true).empty();
 }
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore)

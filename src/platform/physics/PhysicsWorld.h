@@ -44,29 +44,32 @@ public:
 
     // --- Queries --------------------------------------------------------
     // maxDistance in metres along the normalised direction.
+    // `ignore` leaves out the caller's own collider or body (see QueryIgnore).
     bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
                  uint32_t layerMask = LayerMask::DefaultRaycastLayers,
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, QueryIgnore ignore = {});
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                  uint32_t layerMask = LayerMask::DefaultRaycastLayers,
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, QueryIgnore ignore = {});
     // Every hit along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                                        uint32_t layerMask = LayerMask::DefaultRaycastLayers,
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                       QueryIgnore ignore = {});
     bool linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = LayerMask::DefaultRaycastLayers,
-                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, QueryIgnore ignore = {});
     bool linecast(Vec3 start, Vec3 end, uint32_t layerMask = LayerMask::DefaultRaycastLayers,
-                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, QueryIgnore ignore = {});
     // Sweeps a sphere; colliders the sphere already overlaps at the start
     // are not reported.
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
                     uint32_t layerMask = LayerMask::DefaultRaycastLayers,
-                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, QueryIgnore ignore = {});
     std::vector<Ref<Collider>> overlapSphere(Vec3 position, float radius, uint32_t layerMask = LayerMask::Everything,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                             QueryIgnore ignore = {});
     bool checkSphere(Vec3 position, float radius, uint32_t layerMask = LayerMask::DefaultRaycastLayers,
-                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, QueryIgnore ignore = {});
 
     // --- World ----------------------------------------------------------
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);

@@ -68,6 +68,16 @@ struct PhysicsProxy
 
 inline PhysicsProxy* proxyOf(const btCollisionObject* o) { return static_cast<PhysicsProxy*>(o->getUserPointer()); }
 
+// Whether a query leaves the whole proxy out, decided in the broadphase so
+// the narrowphase never meets it. One child of a compound is left out later,
+// by part (queryAccepts).
+inline bool ignoresWhole(const PhysicsProxy& p, const QueryIgnore& ignore)
+{
+    if (ignore.body && p.body == ignore.body)
+        return true;
+    return ignore.collider && !p.compound && p.colliders.size() == 1 && p.colliders.front() == ignore.collider;
+}
+
 struct PhysicsWorldImpl;
 
 struct OverlapFilter : btOverlapFilterCallback
@@ -175,7 +185,8 @@ struct PhysicsWorldImpl
 
     // Queries.
     bool acceptsTriggers(QueryTriggerInteraction q) const;
-    bool queryAccepts(const btCollisionObject* o, int part, uint32_t mask, bool triggers) const;
+    bool queryAccepts(const btCollisionObject* o, int part, uint32_t mask, bool triggers,
+                      const QueryIgnore& ignore = {}) const;
     // Closest sweep of `shape` from a to b, skipping `self` and colliders
     // ignored by it; used by the character controller.
     SweepHit sweep(const btConvexShape& shape, Vec3 from, Vec3 to, const Collider* self, uint32_t mask) const;

@@ -209,3 +209,57 @@ TEST(PhysicsLayers, NamesAndMasks)
     EXPECT_FALSE(p.getLayerCollision(9, 3));
     EXPECT_TRUE(p.getLayerCollision(3, 3));
 }
+
+// The caller in the way: a controller's capsule around the query origin, and
+// a crate body (a box and a sphere) between it and a wall.
+TEST(PhysicsQuery, QueriesLeaveOutTheCallersColliderOrBody)
+{
+    PhysicsFixture s;
+    const Collider* wall = &s.box("wall", {0, 1, 5.5f}, {4, 4, 1});
+    CharacterController& capsule = s.controller({0, 0, 0});
+    GameObject& crateObject = s.object("crate", {0, 1, 3});
+    auto& crateBox = crateObject.addComponent<BoxCollider>();
+    auto& crateSphere =
+        crateObject.addComponent<SphereCollider>([](SphereCollider& c) { c.center = {0, 0, 0.5f}; });
+    auto& crate = crateObject.addComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+    s.world().syncTransforms();
+
+    struct Case
+    {
+        const char* name;
+        QueryIgnore ignore;
+        const Collider* first;             // nearest along the ray (and the sphere's sweep)
+        std::vector<const Collider*> all;  // along the ray, nearest first
+        std::vector<const Collider*> near; // overlapping the origin
+    };
+    const Case cases[] = {
+        {"nothing", {}, &crateBox, {&crateBox, &crateSphere, wall}, {&capsule}},
+        {"the capsule", {.collider = &capsule}, &crateBox, {&crateBox, &crateSphere, wall}, {}},
+        {"the crate's body", {.body = &crate}, wall, {wall}, {&capsule}},
+        {"one of the crate's colliders", {.collider = &crateBox}, &crateSphere, {&crateSphere, wall}, {&capsule}},
+    };
+    const Vec3 origin{0, 1, 0};
+    const Vec3 forward{0, 0, 1};
+    const auto triggers = QueryTriggerInteraction::Ignore;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(s.world().raycast(origin, forward, hit, 100, LayerMask::Everything, triggers, c.ignore));
+        EXPECT_EQ(hit.collider.get(), c.first);
+        std::vector<const Collider*> all;
+        for (const RaycastHit& h : s.world().raycastAll(origin, forward, 100, LayerMask::Everything, triggers, c.ignore))
+            all.push_back(h.collider.get());
+        EXPECT_EQ(all, c.all);
+        // The sweep starts inside the capsule either way; what it meets first does not change.
+        ASSERT_TRUE(s.world().sphereCast(origin, 0.2f, forward, hit, 100, LayerMask::Everything, triggers, c.ignore));
+        EXPECT_EQ(hit.collider.get(), c.first);
+        EXPECT_TRUE(s.world().linecast(origin, origin + forward * 10, LayerMask::Everything, triggers, c.ignore));
+
+        std::vector<const Collider*> near;
+        for (const Ref<Collider>& r : s.world().overlapSphere(origin, 0.3f, LayerMask::Everything, triggers, c.ignore))
+            near.push_back(r.get());
+        EXPECT_EQ(near, c.near);
+        EXPECT_EQ(s.world().checkSphere(origin, 0.3f, LayerMask::Everything, triggers, c.ignore), !c.near.empty());
+    }
+}
