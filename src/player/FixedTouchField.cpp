@@ -18,10 +18,22 @@ void FixedTouchField::update()
         TouchDist = {};
         return;
     }
-    const Vec2 now = PointerId >= 0 && PointerId < input->touchCount() ? input->getTouch(PointerId).position
-                                                                       : input->mousePosition();
+    const Vec2 now = pointerPosition(*input);
     TouchDist = now - PointerOld;
     PointerOld = now;
+}
+
+Vec2 FixedTouchField::pointerPosition(const Input& input) const
+{
+    if (PointerId < 0)
+        return input.mousePosition();
+    // The frame's list holds the fingers down now, in no fixed order: a finger
+    // lifted before ours moves ours to another place in it.
+    for (const Touch& touch : input.touches())
+        if (touch.fingerId == PointerId)
+            return touch.position;
+    // Our finger is gone; its release arrives with the next events.
+    return PointerOld;
 }
 
 void FixedTouchField::onDisable()

@@ -3,15 +3,16 @@
 // per-frame movement in screen pixels. The first frame of a drag measures
 // from the press position; a press that does not move gives (0, 0).
 //
-// The pressing pointer's id is used as an index into the frame's touch list
-// (a finger id), and the mouse position stands in when it is not a valid
-// index (the mouse's negative ids, or a finger id beyond the list).
+// A touch is followed by its finger id in the frame's touch list; the mouse
+// (negative pointer ids) by the mouse position.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace hf
 {
+
+class Input;
 
 class FixedTouchField : public Component, public PointerDownHandler, public PointerUpHandler
 {
@@ -26,6 +27,9 @@ public:
     void onDisable() override;
     void onPointerDown(PointerEventData& event) override;
     void onPointerUp(PointerEventData& event) override;
+
+private:
+    Vec2 pointerPosition(const Input& input) const;
 };
 
 } // namespace hf

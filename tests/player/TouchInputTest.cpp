@@ -56,18 +56,25 @@ TEST(TouchInput, TheLookDeltaMeasuresFromThePressAndStopsAtTheRelease)
     EXPECT_EQ(field.TouchDist, Vec2{});
 }
 
-TEST(TouchInput, APointerIdThatIsNoIndexIntoTheTouchesFallsBackToTheMouse)
+TEST(TouchInput, TheLookAreaFollowsItsFingerByIdAndTheMouseForMousePointers)
 {
     struct Case
     {
         int pointerId;
-        bool fromTouch;
+        Vec2 delta;
     };
-    for (Case c : {Case{0, true}, Case{1, false}, Case{5, false}, Case{-1, false}})
+    // Finger 7 is the only touch (ids need not start at 0 or repeat); the
+    // mouse is at (400, 300); the press is at (50, 50).
+    const Case cases[] = {
+        {7, {50, 50}},    // its finger
+        {0, {0, 0}},      // a finger that is not down: nothing moves
+        {-1, {350, 250}}, // the mouse
+    };
+    for (Case c : cases)
     {
         PlayerFixture f(true);
         FixedTouchField& field = lookArea(f);
-        f.touchDown(7, {100, 100}); // one touch in the list, whatever its finger id
+        f.touchDown(7, {100, 100});
         f.push(InputEventType::MouseMoveTo, 400, 300);
         f.frame();
         PointerEventData press;
@@ -75,8 +82,27 @@ TEST(TouchInput, APointerIdThatIsNoIndexIntoTheTouchesFallsBackToTheMouse)
         press.position = {50, 50};
         field.onPointerDown(press);
         f.frame();
-        EXPECT_EQ(field.TouchDist, c.fromTouch ? Vec2(50, 50) : Vec2(350, 250)) << c.pointerId;
+        EXPECT_EQ(field.TouchDist, c.delta) << c.pointerId;
     }
+}
+
+TEST(TouchInput, LiftingTheJoystickFingerWhileLookingKeepsTheLookSteady)
+{
+    PlayerFixture f(true);
+    f.touchDown(0, f.centreOf("Joystick"));
+    f.frame();
+    f.touchDown(1, kLookPoint);
+    f.frame();
+    f.touchMove(1, kLookPoint + Vec2{50, 0});
+    f.frame();
+    // The look finger is now first in the frame's touch list.
+    f.touchUp(0);
+    f.frame();
+    f.touchMove(1, kLookPoint + Vec2{100, 0});
+    f.frame();
+    EXPECT_EQ(lookArea(f).TouchDist, (Vec2{50, 0}));
+    f.frames(2);
+    EXPECT_NEAR(yawOf(f.root()), 20.0f, 1e-3f);
 }
 
 TEST(TouchInput, HoldingTheCrouchButtonCrouchesOnceAndTheNextPressStands)
