@@ -24,7 +24,7 @@ void CoinItemManager::start()
 void CoinItemManager::update()
 {
     if (GameManager::levelRuns())
-        collectible::driftTowards(transform(), playerFpc, drift_);
+        collectible::driftTowards(transform(), playerFpc);
 }
 
 void CoinItemManager::onTriggerEnter(Collider& other)

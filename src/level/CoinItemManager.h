@@ -5,7 +5,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
-#include "platform/services/Tween.h"
 
 namespace hf
 {
@@ -29,9 +28,6 @@ public:
     void start() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
-
-private:
-    TweenHandle drift_;
 };
 
 } // namespace hf

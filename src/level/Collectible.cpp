@@ -24,16 +24,14 @@ Ref<GamePlayUI> findHud(Component& item, const Ref<GamePlayUI>& configured)
     return {};
 }
 
-void driftTowards(Transform& item, const Ref<Transform>& player, TweenHandle& running)
+void driftTowards(Transform& item, const Ref<Transform>& player)
 {
     if (!player)
         return;
     const Vec3 target = player->position();
     if ((item.position() - target).length() > MagnetAbility::pickDistance)
         return;
-    if (running && Tween::isRunning(item.gameObject().scene(), running))
-        return;
-    running = Tween::move(item, target, kDriftSeconds, TweenOptions(Ease::Linear));
+    Tween::move(item, target, kDriftSeconds, TweenOptions(Ease::Linear));
 }
 
 bool mayPick(bool once, const Ref<GameObject>& model, const GameObject& other)

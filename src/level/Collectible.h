@@ -6,7 +6,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
-#include "platform/services/Tween.h"
 
 namespace hf
 {
@@ -27,12 +26,11 @@ constexpr float kRemoveAfterSeconds = 4.0f;
 
 // The level's HUD: the one set on the item, else the one on "GamePlayUIManager".
 Ref<GamePlayUI> findHud(Component& item, const Ref<GamePlayUI>& configured);
-// Starts a drift tween of `item` to the player's position when within the
-// pick distance. The tween runner writes a tween's start value in the frame
-// it begins, so one issued every frame would pin the item where it is: a new
-// one starts only once `running` has finished, aimed at the player's
-// position of that frame.
-void driftTowards(Transform& item, const Ref<Transform>& player, TweenHandle& running);
+// Starts a drift tween of `item` to the player's position of this frame when
+// within the pick distance; called every frame, earlier drifts go on. Each
+// tween takes its start value in the frame it first runs, after the older
+// ones wrote theirs, so the item closes in on where the player is now.
+void driftTowards(Transform& item, const Ref<Transform>& player);
 // Whether a contact may pick the item: the level runs, the trigger is
 // unused, the model is shown and the collider is the player's.
 bool mayPick(bool once, const Ref<GameObject>& model, const GameObject& other);

@@ -26,7 +26,7 @@ void DocumentItemManager::start()
 void DocumentItemManager::update()
 {
     if (GameManager::levelRuns())
-        collectible::driftTowards(transform(), playerFpc, drift_);
+        collectible::driftTowards(transform(), playerFpc);
 }
 
 void DocumentItemManager::onTriggerEnter(Collider& other)

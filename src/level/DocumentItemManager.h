@@ -6,7 +6,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
-#include "platform/services/Tween.h"
 
 namespace hf
 {
@@ -30,9 +29,6 @@ public:
     void start() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
-
-private:
-    TweenHandle drift_;
 };
 
 } // namespace hf

@@ -172,6 +172,31 @@ TEST(Collectibles, DriftStartsWithinThePickDistance)
     }
 }
 
+TEST(Collectibles, DriftFollowsAMovingPlayerFrameByFrame)
+{
+    CoinItemManager* coin = nullptr;
+    LevelFixture l([&](LevelFixture& f) {
+        coin = &f.coin("Coin", {0, 0, 6});
+        f.doc("Far", {40, 0, 0});
+    });
+    MagnetAbility::pickDistance = 8.5f;
+    l.player->transform().setPosition({0, 0, 0});
+    l.frame();
+    // Sideways at 6 m/s for 0.2 s, the length of one drift.
+    for (int i = 1; i <= 12; ++i)
+    {
+        l.player->transform().setPosition({0.1f * float(i), 0, 0});
+        l.frame();
+    }
+    const Vec3 at = coin->transform().position();
+    EXPECT_GT(at.x, 0.3f) << "still heading where the player was 0.2 s ago";
+    EXPECT_LT(at.z, 3.0f);
+    EXPECT_FALSE(coin->once);
+    l.seconds(1.0f);
+    EXPECT_TRUE(coin->once);
+    MagnetAbility::pickDistance = 1.0f;
+}
+
 TEST(Collectibles, RotateStepsPerFrame)
 {
     LevelFixture l;
