@@ -4,8 +4,11 @@
 #include "framework/core/Message.h"
 #include "framework/core/Spring.h"
 #include "framework/core/Value.h"
+#include "framework/items/ItemDatabaseText.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace
 {
@@ -78,5 +81,35 @@ void BM_SpringSteps(benchmark::State& state)
     benchmark::DoNotOptimize(s.Position());
 }
 BENCHMARK(BM_SpringSteps);
+
+// Loading an item database of n items, 100 to a category, each with a stored
+// id and properties, every fourth naming an earlier item as its ammunition.
+// Loading must grow linearly with the item count.
+std::string ItemDatabaseText(int items)
+{
+    std::string text = "define \"Ammo\" Integer\ndefine \"Ammo Type\" ItemId\ndefine \"Weight\" Float\n";
+    for (int i = 0; i < items; ++i)
+    {
+        if (i % 100 == 0)
+            text += "category \"C" + std::to_string(i / 100) + "\"\n";
+        text += "item \"Item " + std::to_string(i) + "\"\n    id " + std::to_string(1000 + i) +
+                "\n    stack 10\n    property \"Ammo\" 12\n    property \"Weight\" random 0.5 2\n";
+        if (i % 4 == 3)
+            text += "    property \"Ammo Type\" item \"Item " + std::to_string(i - 3) + "\"\n";
+    }
+    return text;
+}
+
+void BM_ItemDatabaseLoad(benchmark::State& state)
+{
+    const std::string text = ItemDatabaseText(int(state.range(0)));
+    for (auto _ : state)
+    {
+        auto db = Travane::ParseItemDatabase(text, "bench");
+        benchmark::DoNotOptimize(db.get());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ItemDatabaseLoad)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

@@ -1,8 +1,18 @@
 #pragma once
-// Moves the framework's "now" in tests that run without a runtime.
-#include "framework/core/GameTime.h"
+// A framework clock for tests that run the event primitives without a
+// runtime: while it lives, Travane::Now() reads what it is set to.
+#include "framework/core/FrameworkContext.h"
+
+#include <gtest/gtest.h>
 
 namespace fwtest
 {
-inline void setNow(float t) { Travane::GameTime::SetManual(t); }
+
+class ClockFixture : public ::testing::Test
+{
+protected:
+    void setNow(float t) { clock.SetManualTime(t); }
+    Travane::FrameworkContext clock;
+};
+
 } // namespace fwtest

@@ -1,39 +1,20 @@
 #include "framework/core/AudioUtils.h"
 
-#include "framework/core/GameTime.h"
+#include "framework/core/FrameworkContext.h"
 #include "framework/core/SoundPlayer.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Runtime.h"
 
 namespace Travane
 {
-namespace
-{
-hf::Ref<AudioUtils>& Cached()
-{
-    static hf::Ref<AudioUtils> cached;
-    return cached;
-}
-} // namespace
 
 AudioUtils* AudioUtils::Instance()
 {
-    hf::Ref<AudioUtils>& cached = Cached();
-    if (cached)
-        return cached.get();
-    hf::Runtime* runtime = GameTime::BoundRuntime();
-    if (!runtime)
-        return nullptr;
-    AudioUtils* found = nullptr;
-    runtime->scenes().forEachScene([&](hf::Scene& scene) {
-        if (!found)
-            found = scene.findObjectOfType<AudioUtils>(true);
-    });
-    cached = hf::Ref<AudioUtils>(found);
-    return found;
+    FrameworkContext* context = FrameworkContext::Running();
+    return context ? context->Find<AudioUtils>() : nullptr;
 }
+
+void AudioUtils::awake() { FrameworkContext::Of(*this); }
 
 void AudioUtils::Play2D(const hf::AudioClipRef& clip, float volume)
 {

@@ -22,8 +22,13 @@ class AudioUtils : public hf::Component
     HF_COMPONENT(AudioUtils)
 
 public:
-    // The instance in the followed runtime's scenes, or none.
+    // The instance of the runtime running the frame, or none. A component
+    // asks its own runtime: FrameworkContext::Of(*this).Find<AudioUtils>().
     static AudioUtils* Instance();
+
+    // Attaches the framework context to the runtime, so that code without a
+    // component finds this instance too.
+    void awake() override;
 
     // The shared non-positional source; set in the scene.
     hf::Ref<hf::AudioSource> m_2DAudioSource;

@@ -45,18 +45,31 @@ public:
     Message<> Death;
     Message<> Respawn;
 
-    // Active hitboxes of the entity's hierarchy, gathered at start.
-    std::vector<hf::Ref<Hitbox>> Hitboxes;
     // Set in the scene.
     hf::Ref<Travane::Inventory> m_Inventory;
 
     Travane::Inventory* Inventory() const { return m_Inventory.get(); }
 
+    // The hitboxes of the entity's hierarchy register themselves: a hitbox
+    // finds its entity on creation, registers when enabled and unregisters
+    // when disabled (which also happens before it is destroyed), so the list
+    // holds the active ones, in the order they registered. Registering twice
+    // keeps one entry.
+    void RegisterHitbox(hf::Ref<Hitbox> hitbox);
+    void UnregisterHitbox(const Hitbox* hitbox);
+    const std::vector<hf::Ref<Hitbox>>& Hitboxes();
+
+    // Attaches the framework context to the entity's runtime.
     void awake() override;
-    // Gathers the hitboxes, then calls OnEntityStart on every EntityComponent
-    // of the hierarchy (inactive objects and disabled components included),
-    // the entity's own object first, then its children depth first.
+    // Calls OnEntityStart on every EntityComponent of the hierarchy (inactive
+    // objects and disabled components included), the entity's own object
+    // first, then its children depth first.
     void start() override;
+
+private:
+    void ForgetDestroyedHitboxes();
+
+    std::vector<hf::Ref<Hitbox>> m_Hitboxes;
 };
 
 } // namespace Travane

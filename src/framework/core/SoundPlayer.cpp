@@ -1,6 +1,6 @@
 #include "framework/core/SoundPlayer.h"
 
-#include "framework/core/GameTime.h"
+#include "framework/core/FrameworkContext.h"
 #include "platform/audio/AudioSource.h"
 
 namespace Travane
@@ -16,8 +16,9 @@ void SoundPlayer::PlayAtPosition(ItemSelection::Method method, hf::Vec3 position
 {
     if (ClipCount() == 0)
         return;
-    // Positional one-shots belong to the runtime the framework follows.
-    hf::Runtime* runtime = GameTime::BoundRuntime();
+    // Positional one-shots belong to the runtime running the frame.
+    FrameworkContext* context = FrameworkContext::Running();
+    hf::Runtime* runtime = context ? context->Runtime() : nullptr;
     if (!runtime)
         return;
     hf::AudioClipRef clip = Pick(method);

@@ -1,11 +1,12 @@
 #include "framework/items/InventoryHumanoidControl.h"
 
-#include "framework/core/GameTime.h"
+#include "framework/core/FrameworkContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Travane
 {
@@ -39,12 +40,18 @@ bool InventoryHumanoidControl::TryDropItem(const ItemPtr& item)
     Travane::Humanoid* humanoid = Humanoid();
     if (!item || !humanoid)
         return false;
-    const ItemInfo* info = item->Info();
-    if (!info || !info->HasPickup())
-        return false;
-    const float now = Now();
+    const float now = FrameworkContext::Of(*this).Now();
     if (!(now > humanoid->DropItem.LastExecutionTime() + kDropCooldown) ||
         !(now > humanoid->EquipItem.LastExecutionTime() + kDropCooldown))
+        return false;
+    return DropFromInventory(item);
+}
+
+bool InventoryHumanoidControl::DropFromInventory(const ItemPtr& item)
+{
+    Travane::Humanoid* humanoid = Humanoid();
+    const ItemInfo* info = item->Info();
+    if (!humanoid || !info || !info->HasPickup())
         return false;
     // Checked before the item leaves the inventory, so it cannot be lost.
     if (!m_DropWorld)
@@ -52,14 +59,45 @@ bool InventoryHumanoidControl::TryDropItem(const ItemPtr& item)
         hf::Log::warning("InventoryHumanoidControl: no drop world is set, '" + item->Name() + "' stays in the inventory.");
         return false;
     }
-    Inventory* inventory = m_Inventory.get();
-    if (!inventory || !inventory->RemoveItem(item))
+    ItemSlot* slot = FindSlot(item);
+    if (!slot)
         return false;
+    slot->SetItem(nullptr);
     if (Drop(*info, item, humanoid->Crouch.Active() ? m_CrouchHeightDropMod : 1.0f))
         return true;
-    // No pickup could be made: the item goes back rather than vanish.
-    inventory->AddItem(item, ItemContainerFlags::Everything);
+    PutBack(*slot, item);
     return false;
+}
+
+ItemSlot* InventoryHumanoidControl::FindSlot(const ItemPtr& item)
+{
+    if (!m_Inventory)
+        return nullptr;
+    for (const ItemContainerPtr& container : m_Inventory->Containers())
+        if (const int position = container->GetPositionOfItem(item); position >= 0)
+            return &(*container)[position];
+    return nullptr;
+}
+
+// The very instance goes back where it was, so whoever holds it (the hands)
+// still finds it in the inventory. Only if a listener filled that slot in the
+// meantime does it take the first empty slot that admits it.
+void InventoryHumanoidControl::PutBack(ItemSlot& slot, const ItemPtr& item)
+{
+    if (!slot.HasItem())
+    {
+        slot.SetItem(item);
+        return;
+    }
+    for (const ItemContainerPtr& container : m_Inventory->Containers())
+        if (container->AllowsItem(*item))
+            for (const auto& free : container->Slots())
+                if (!free->HasItem())
+                {
+                    free->SetItem(item);
+                    return;
+                }
+    hf::Log::error("InventoryHumanoidControl: '" + item->Name() + "' could not be dropped nor put back.");
 }
 
 bool InventoryHumanoidControl::Drop(const ItemInfo& info, const ItemPtr& item, float heightMultiplier)
@@ -98,22 +136,19 @@ bool InventoryHumanoidControl::Drop(const ItemInfo& info, const ItemPtr& item, f
     return true;
 }
 
+// Every item that can be dropped is, whatever the cooldown; one that cannot
+// stays where it is.
 void InventoryHumanoidControl::OnEntityDeath()
 {
     if (!m_DropItemsOnDeath || !m_Inventory)
         return;
-    // A copy: dropping may change the container list.
-    const auto containers = m_Inventory->Containers();
-    for (const ItemContainerPtr& container : containers)
-        for (int i = 0; i < container->Count(); ++i)
-        {
-            ItemSlot& slot = (*container)[i];
-            if (!slot.HasItem())
-                continue;
-            ItemPtr item = slot.Item();
-            TryDropItem(item);
-            slot.SetItem(nullptr);
-        }
+    std::vector<ItemPtr> held;
+    for (const ItemContainerPtr& container : m_Inventory->Containers())
+        for (const auto& slot : container->Slots())
+            if (slot->HasItem())
+                held.push_back(slot->Item());
+    for (const ItemPtr& item : held)
+        DropFromInventory(item);
 }
 
 } // namespace Travane

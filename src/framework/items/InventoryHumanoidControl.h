@@ -1,7 +1,7 @@
 #pragma once
 // The humanoid's tryer of DropItem: takes the item out of the inventory and
 // throws its pickup into the world in front of the character. On death it
-// drops everything.
+// drops everything it can; nothing that cannot be dropped is ever lost.
 #include "framework/core/HumanoidComponent.h"
 #include "framework/core/SoundPlayer.h"
 #include "framework/items/Inventory.h"
@@ -35,10 +35,16 @@ public:
 
     void OnEntityStart() override;
 
+    // Refused within half a second of the last drop or equip.
     bool TryDropItem(const ItemPtr& item);
     void OnEntityDeath();
 
 private:
+    // Takes the item out of its slot and throws its pickup; a drop that
+    // fails puts the same instance back in the same slot.
+    bool DropFromInventory(const ItemPtr& item);
+    ItemSlot* FindSlot(const ItemPtr& item);
+    void PutBack(ItemSlot& slot, const ItemPtr& item);
     bool Drop(const ItemInfo& info, const ItemPtr& item, float heightMultiplier);
 
     hf::Ref<Inventory> m_Inventory;

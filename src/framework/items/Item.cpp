@@ -10,7 +10,7 @@ namespace Travane
 
 // ------------------------------------------------------------------ Item
 
-Item::Item(const ItemInfo& itemInfo, int count, const std::vector<ItemProperty>* customProperties)
+Item::Item(const ItemInfo& itemInfo, int count, CustomProperties customProperties)
     : m_Id(itemInfo.Id()), m_Name(itemInfo.Name()),
       m_CurrentStackSize(count <= 0 ? 1 : std::min(count, itemInfo.StackSize()))
 {

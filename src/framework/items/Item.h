@@ -14,6 +14,8 @@
 #include "framework/items/ItemProperty.h"
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ namespace Travane
 
 class Item;
 using ItemPtr = std::shared_ptr<Item>;
+// Properties to copy into a new item; none: made from the type's templates.
+using CustomProperties = std::optional<std::span<const ItemProperty>>;
 
 class Item
 {
@@ -32,7 +36,7 @@ public:
     // count <= 0 makes a stack of 1; above the type's stack size, the stack
     // size. Custom properties are copied; without them the type's templates
     // make fresh ones (random templates draw per item).
-    Item(const ItemInfo& itemInfo, int count, const std::vector<ItemProperty>* customProperties = nullptr);
+    Item(const ItemInfo& itemInfo, int count, CustomProperties customProperties = std::nullopt);
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
 
@@ -42,8 +46,10 @@ public:
 
     int Id() const { return m_Id; }
     const std::string& Name() const { return m_Name; }
-    const std::vector<ItemProperty>& Properties() const { return m_Properties; }
-    std::vector<ItemProperty>& Properties() { return m_Properties; }
+    // Values may be written; the list itself never changes, so the item's
+    // listeners and pointers to its properties stay valid.
+    std::span<const ItemProperty> Properties() const { return m_Properties; }
+    std::span<ItemProperty> Properties() { return m_Properties; }
     // Looked up in the database on every call.
     const ItemInfo* Info() const;
 

@@ -43,7 +43,7 @@ bool ItemContainer::AllowsItem(const ItemInfo* itemInfo) const
 
 bool ItemContainer::AllowsItem(const Travane::Item& item) const { return AllowsItem(item.Info()); }
 
-int ItemContainer::AddItem(const ItemInfo* itemInfo, int amount, const std::vector<ItemProperty>* customProperties)
+int ItemContainer::AddItem(const ItemInfo* itemInfo, int amount, CustomProperties customProperties)
 {
     if (!itemInfo || amount <= 0 || !AllowsItem(itemInfo))
         return 0;
@@ -67,12 +67,12 @@ int ItemContainer::AddItem(const ItemInfo* itemInfo, int amount, const std::vect
     return added;
 }
 
-int ItemContainer::AddItem(const std::string& name, int amount, const std::vector<ItemProperty>* customProperties)
+int ItemContainer::AddItem(const std::string& name, int amount, CustomProperties customProperties)
 {
     return AddItem(ItemDatabase::GetItemByName(name), amount, customProperties);
 }
 
-int ItemContainer::AddItem(int id, int amount, const std::vector<ItemProperty>* customProperties)
+int ItemContainer::AddItem(int id, int amount, CustomProperties customProperties)
 {
     return AddItem(ItemDatabase::GetItemById(id), amount, customProperties);
 }
@@ -87,7 +87,7 @@ bool ItemContainer::AddItem(const ItemPtr& item)
     if (info->StackSize() > 1)
     {
         const int size = item->CurrentStackSize();
-        const int added = AddItem(info, size, &item->Properties());
+        const int added = AddItem(info, size, item->Properties());
         if (added > 0 && added < size)
             item->SetCurrentStackSize(size - added);
         return added > 0 && added == size;
@@ -102,7 +102,7 @@ bool ItemContainer::AddItem(const ItemPtr& item)
 }
 
 int ItemContainer::AddItemToSlot(ItemSlot& slot, const ItemInfo& itemInfo, int amount,
-                                 const std::vector<ItemProperty>* properties)
+                                 CustomProperties properties)
 {
     if (amount <= 0)
         return 0;

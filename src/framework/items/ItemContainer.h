@@ -66,9 +66,9 @@ public:
     bool AllowsItem(const Travane::Item& item) const;
 
     // Returns how many were added. Custom properties go to stacks opened here.
-    int AddItem(const ItemInfo* itemInfo, int amount, const std::vector<ItemProperty>* customProperties = nullptr);
-    int AddItem(const std::string& name, int amount, const std::vector<ItemProperty>* customProperties = nullptr);
-    int AddItem(int id, int amount, const std::vector<ItemProperty>* customProperties = nullptr);
+    int AddItem(const ItemInfo* itemInfo, int amount, CustomProperties customProperties = std::nullopt);
+    int AddItem(const std::string& name, int amount, CustomProperties customProperties = std::nullopt);
+    int AddItem(int id, int amount, CustomProperties customProperties = std::nullopt);
     // A stackable instance is poured into the container as a fresh stack of
     // its size; what did not fit stays on the instance. A non-stacking one is
     // placed itself in the first empty slot. True when all of it was taken.
@@ -92,7 +92,7 @@ public:
 
 private:
     int AddItemToSlot(ItemSlot& slot, const ItemInfo& itemInfo, int amount,
-                      const std::vector<ItemProperty>* properties);
+                      CustomProperties properties);
     void OnSlotChanged(ItemSlot* slot, SlotChangeType) { Changed.Send(slot); }
     int ClampSelection(const int&, const int& next) const;
 

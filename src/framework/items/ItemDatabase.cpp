@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Travane
 {
@@ -88,22 +90,28 @@ ItemDatabase* ItemDatabase::Instance()
 
 // ------------------------------------------------------------------ lookups
 
+const ItemInfo* ItemDatabase::FindItemById(int id) const
+{
+    auto it = m_ItemsById.find(id);
+    return it == m_ItemsById.end() ? nullptr : it->second;
+}
+
+const ItemInfo* ItemDatabase::FindItemByName(const std::string& name) const
+{
+    auto it = m_ItemsByName.find(name);
+    return it == m_ItemsByName.end() ? nullptr : it->second;
+}
+
 const ItemInfo* ItemDatabase::GetItemById(int id)
 {
     ItemDatabase* db = Require();
-    if (!db)
-        return nullptr;
-    auto it = db->m_ItemsById.find(id);
-    return it == db->m_ItemsById.end() ? nullptr : it->second;
+    return db ? db->FindItemById(id) : nullptr;
 }
 
 const ItemInfo* ItemDatabase::GetItemByName(const std::string& name)
 {
     ItemDatabase* db = Require();
-    if (!db)
-        return nullptr;
-    auto it = db->m_ItemsByName.find(name);
-    return it == db->m_ItemsByName.end() ? nullptr : it->second;
+    return db ? db->FindItemByName(name) : nullptr;
 }
 
 bool ItemDatabase::TryGetItemById(int id, const ItemInfo*& info)
@@ -254,9 +262,15 @@ void ItemDatabase::OnEnable()
 // The first item of a given name or id wins its map entry.
 void ItemDatabase::RebuildMaps()
 {
+    std::size_t count = 0;
+    for (const ItemCategory& c : m_Categories)
+        count += c.m_Items.size();
     m_Items.clear();
     m_ItemsById.clear();
     m_ItemsByName.clear();
+    m_Items.reserve(count);
+    m_ItemsById.reserve(count);
+    m_ItemsByName.reserve(count);
     for (ItemCategory& c : m_Categories)
         for (ItemInfo& i : c.m_Items)
         {
@@ -269,16 +283,31 @@ void ItemDatabase::RebuildMaps()
 // Keeps every stored id that is non-zero and not taken by an earlier item;
 // draws fresh ones for the rest. Ids are stable across runs as long as the
 // stored ones are unique.
+//
+// An id is free for the item at `index` when no item holds it, or when the
+// item's own stored id is the first occurrence. Counting the ids held now and
+// remembering those settled before `index` answers that without searching.
 void ItemDatabase::RefreshIds()
 {
     std::vector<int> ids;
     ids.reserve(m_Items.size());
+    std::unordered_map<int, int> held;
+    held.reserve(m_Items.size());
     for (const ItemInfo* i : m_Items)
+    {
         ids.push_back(i->m_Id);
+        ++held[i->m_Id];
+    }
+    std::unordered_set<int> settled;
+    settled.reserve(m_Items.size());
 
     auto acceptable = [&](int id, std::size_t index) {
-        auto first = std::find(ids.begin(), ids.end(), id);
-        return first == ids.end() || std::size_t(first - ids.begin()) == index;
+        if (id == 0)
+            return false;
+        if (id == ids[index])
+            return !settled.count(id);
+        auto it = held.find(id);
+        return it == held.end() || it->second == 0;
     };
 
     bool changed = false;
@@ -286,12 +315,12 @@ void ItemDatabase::RefreshIds()
     {
         int id = ids[index];
         int draws = 0;
-        bool accepted = id != 0 && acceptable(id, index);
+        bool accepted = acceptable(id, index);
         while (!accepted && draws < kMaxIdDraws)
         {
             id = IdGenerator::GenerateIntegerId();
             ++draws;
-            accepted = id != 0 && acceptable(id, index);
+            accepted = acceptable(id, index);
         }
         if (!accepted)
         {
@@ -300,6 +329,9 @@ void ItemDatabase::RefreshIds()
         }
         if (id != m_Items[index]->m_Id)
             changed = true;
+        --held[ids[index]];
+        ++held[id];
+        settled.insert(id);
         ids[index] = id;
         m_Items[index]->m_Id = id;
     }

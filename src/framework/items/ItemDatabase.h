@@ -9,7 +9,7 @@
 // only their id and name, so they survive it.
 #include "framework/items/ItemInfo.h"
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +61,9 @@ public:
     const std::vector<ItemCategory>& Categories() const { return m_Categories; }
     const std::vector<ItemPropertyDefinition>& PropertyDefinitions() const { return m_ItemProperties; }
     const std::vector<ItemInfo*>& Items() const { return m_Items; }
+    // Lookups on this database, whether installed or not.
+    const ItemInfo* FindItemByName(const std::string& name) const;
+    const ItemInfo* FindItemById(int id) const;
 
     // After the content was edited: categories rewritten from the lists that
     // hold the items, maps rebuilt, ids refreshed.
@@ -75,8 +78,8 @@ private:
     std::vector<ItemCategory> m_Categories;
     std::vector<ItemPropertyDefinition> m_ItemProperties;
     std::vector<ItemInfo*> m_Items;
-    std::map<int, ItemInfo*> m_ItemsById;
-    std::map<std::string, ItemInfo*, std::less<>> m_ItemsByName;
+    std::unordered_map<int, ItemInfo*> m_ItemsById;
+    std::unordered_map<std::string, ItemInfo*> m_ItemsByName;
 };
 
 // Process-wide source of item ids.

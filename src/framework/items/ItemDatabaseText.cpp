@@ -3,9 +3,11 @@
 #include "platform/core/Log.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace Travane
@@ -62,22 +64,49 @@ std::vector<std::string> Tokenize(std::string_view line)
     return tokens;
 }
 
-float ParseFloat(const std::string& token, const char* what)
+// Finite only: "nan" and "inf" are no values a designer means.
+float ParseFloat(const std::string& token, const std::string& what)
 {
     float value = 0.0f;
     auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (ec != std::errc() || end != token.data() + token.size())
-        throw ParseError{std::string(what) + " must be a number, not '" + token + "'"};
+    if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value))
+        throw ParseError{what + " must be a number, not '" + token + "'"};
     return value;
 }
 
-int ParseInt(const std::string& token, const char* what)
+int ParseInt(const std::string& token, const std::string& what)
 {
     int value = 0;
     auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
     if (ec != std::errc() || end != token.data() + token.size())
-        throw ParseError{std::string(what) + " must be a whole number, not '" + token + "'"};
+        throw ParseError{what + " must be a whole number, not '" + token + "'"};
     return value;
+}
+
+// One value of a property of that type, as the float it is kept in.
+float ParseValue(ItemPropertyType type, const std::string& token, const std::string& what)
+{
+    switch (type)
+    {
+    case ItemPropertyType::Boolean:
+        if (token == "true" || token == "1")
+            return 1.0f;
+        if (token == "false" || token == "0")
+            return 0.0f;
+        throw ParseError{what + " must be true or false, not '" + token + "'"};
+    case ItemPropertyType::Integer:
+        return float(ParseInt(token, what));
+    case ItemPropertyType::ItemId:
+    {
+        const int id = ParseInt(token, what);
+        if (id < -ItemProperty::MaxItemId || id > ItemProperty::MaxItemId)
+            throw ParseError{what + " " + token + " is outside -9999999 .. 9999999"};
+        return float(id);
+    }
+    case ItemPropertyType::Float:
+        break;
+    }
+    return ParseFloat(token, what);
 }
 
 std::optional<ItemPropertyType> ParseType(const std::string& token)
@@ -127,6 +156,9 @@ public:
             ExpectCount(t, 2, "item \"Name\"");
             if (categories_.empty())
                 throw ParseError{"item '" + t[1] + "' comes before any category"};
+            if (auto [first, added] = nameLines_.emplace(t[1], line); !added)
+                throw ParseError{"item '" + t[1] + "' is defined twice (first at line " +
+                                 std::to_string(first->second) + ")"};
             ItemInfo info;
             info.m_Name = t[1];
             info.m_Category = categories_.back().m_Name;
@@ -146,13 +178,7 @@ public:
         // Item references resolve against the ids the database settled on.
         for (const ItemReference& r : references_)
         {
-            const ItemInfo* target = nullptr;
-            for (const ItemInfo* i : db->Items())
-                if (i->m_Name == r.name)
-                {
-                    target = i;
-                    break;
-                }
+            const ItemInfo* target = db->FindItemByName(r.name);
             if (!target)
             {
                 hf::Log::error(source + ":" + std::to_string(r.line) + ": no item named '" + r.name + "'");
@@ -190,20 +216,33 @@ private:
         }
         ExpectCount(t, 2, (key + " VALUE").c_str());
         if (key == "id")
-        {
-            int id = ParseInt(t[1], "id");
-            if (id < -ItemProperty::MaxItemId || id > ItemProperty::MaxItemId)
-                throw ParseError{"id " + t[1] + " is outside -9999999 .. 9999999"};
-            item.m_Id = id;
-        }
+            item.m_Id = Id(item, t[1], line);
         else if (key == "stack")
+        {
             item.m_StackSize = ParseInt(t[1], "stack");
+            if (item.m_StackSize < 1)
+                throw ParseError{"stack must be at least 1, not " + t[1]};
+        }
         else if (key == "icon")
             item.m_Icon = t[1];
         else if (key == "pickup")
             item.m_Pickup = t[1];
         else
             item.m_Description = t[1];
+    }
+
+    // Stored ids must be unique and non-zero; a missing one is drawn at load.
+    int Id(const ItemInfo& item, const std::string& token, int line)
+    {
+        const int id = int(ParseValue(ItemPropertyType::ItemId, token, "id"));
+        if (id == 0)
+            throw ParseError{"id 0 is not an id (leave the line out to have one drawn)"};
+        if (item.m_Id != 0)
+            throw ParseError{"item '" + item.m_Name + "' has two ids"};
+        if (auto [first, added] = idLines_.emplace(id, IdOwner{item.m_Name, line}); !added)
+            throw ParseError{"id " + token + " is already the id of '" + first->second.name + "' (line " +
+                             std::to_string(first->second.line) + ")"};
+        return id;
     }
 
     void Property(ItemInfo& item, const std::vector<std::string>& t, int line)
@@ -234,7 +273,10 @@ private:
             if (valueCount != 3)
                 throw ParseError{"expected: random MIN MAX"};
             p.m_UseRandomValue = true;
-            p.m_RandomValueRange = {ParseFloat(t[next + 1], "random minimum"), ParseFloat(t[next + 2], "random maximum")};
+            p.m_RandomValueRange = {ParseValue(p.m_Type, t[next + 1], "random minimum"),
+                                    ParseValue(p.m_Type, t[next + 2], "random maximum")};
+            if (p.m_RandomValueRange.x > p.m_RandomValueRange.y)
+                throw ParseError{"random range " + t[next + 1] + " .. " + t[next + 2] + " is reversed"};
         }
         else if (first == "item")
         {
@@ -249,10 +291,7 @@ private:
         {
             if (valueCount != 1)
                 throw ParseError{"property '" + t[1] + "' takes one value"};
-            if (p.m_Type == ItemPropertyType::Boolean && (first == "true" || first == "false"))
-                p.m_FixedValue = first == "true" ? 1.0f : 0.0f;
-            else
-                p.m_FixedValue = ParseFloat(first, "a property value");
+            p.m_FixedValue = ParseValue(p.m_Type, first, "the value of '" + t[1] + "'");
         }
         item.m_Properties.push_back(std::move(p));
     }
@@ -268,6 +307,13 @@ private:
     std::vector<ItemCategory> categories_;
     std::vector<ItemPropertyDefinition> definitions_;
     std::vector<ItemReference> references_;
+    struct IdOwner
+    {
+        std::string name;
+        int line;
+    };
+    std::unordered_map<int, IdOwner> idLines_;
+    std::unordered_map<std::string, int> nameLines_;
     bool haveItem_ = false;
 };
 

@@ -5,8 +5,8 @@
 //   define "Ammo" Integer              a known property name and its type
 //   category "Firearms"                items below belong to it
 //   item "Pistol"                      a new item type in the category
-//       id 1001                        stable id; 0 or absent: drawn at load
-//       stack 1                        maximum stack size
+//       id 1001                        stable id, unique and not 0; absent: drawn at load
+//       stack 1                        maximum stack size, at least 1
 //       icon "pistol"                  HUD icon name
 //       pickup "Pickup_Pistol"         template dropped into the world
 //       description "A handgun."
@@ -15,8 +15,10 @@
 //       property "Ammo Type" item "9mm Ammunition"   ItemId by item name
 //       property "Loaded" Boolean true explicit type for an undefined name
 //
-// Types: Boolean, Integer, Float, ItemId. A bad line stops the load: the
-// error names the file, the line and the reason, and nothing is loaded.
+// Types: Boolean (true, false, 1, 0), Integer and ItemId (whole numbers),
+// Float (finite numbers). Item names are unique; a random range runs from its
+// minimum up. A bad line stops the load: the error names the file, the line
+// and the reason, and nothing is loaded.
 #include "framework/items/ItemDatabase.h"
 
 #include <memory>

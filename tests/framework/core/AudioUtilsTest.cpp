@@ -1,7 +1,5 @@
 #include "framework/core/AudioUtils.h"
 #include "framework/core/SoundPlayer.h"
-#include "framework/core/Entity.h"
-#include "framework/core/GameTime.h"
 #include "platform/audio/AudioService.h"
 
 #include "framework/SceneFixture.h"
@@ -84,11 +82,9 @@ TEST_F(AudioUtilsTest, FadeOfADestroyedSourceEnds)
     EXPECT_FALSE(utils.IsFading(&source));
 }
 
-TEST_F(AudioUtilsTest, InstanceIsFoundInTheFollowedRuntime)
+TEST_F(AudioUtilsTest, InstanceIsFoundInTheRunningRuntime)
 {
-    object("entity").addComponent<Entity>();
     EXPECT_EQ(AudioUtils::Instance(), &utils);
-    GameTime::SetManual(0.0f);
 }
 
 TEST_F(AudioUtilsTest, CreatedSourcesCarryTheirSettings)
@@ -113,7 +109,6 @@ TEST_F(AudioUtilsTest, SoundPlayerDrivesARealSource)
     p.Play(&s, 1.0f);
     EXPECT_FLOAT_EQ(s.pitch(), 1.2f);
     // Without a shared 2D source nothing happens; with one the clip plays on it.
-    object("entity").addComponent<Entity>();
     auto oneShots = [this] {
         hf::AudioEngine& engine = hf::AudioService::engineOf(rt);
         engine.update(0.0f);
@@ -128,5 +123,4 @@ TEST_F(AudioUtilsTest, SoundPlayerDrivesARealSource)
     utils.m_2DAudioSource = hf::Ref<hf::AudioSource>(&s);
     p.Play2D(ItemSelection::Method::Random, 1.0f);
     EXPECT_EQ(oneShots(), before + 1);
-    GameTime::SetManual(0.0f);
 }

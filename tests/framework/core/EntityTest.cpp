@@ -5,7 +5,6 @@
 #include "framework/core/PlayerComponent.h"
 
 #include "framework/SceneFixture.h"
-#include "framework/core/GameTime.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +142,6 @@ TEST_F(EntityTest, FrameworkTimeFollowsTheEntitysRuntime)
     ASSERT_TRUE(h.Run.TryStart());
     EXPECT_NEAR(h.Run.LastStartTime, rt.clock().time(), 1e-6f);
     EXPECT_GT(h.Run.LastStartTime, 0.4f);
-    GameTime::SetManual(0.0f);
 }
 
 TEST(DamageInfoTest, ConstructorsLeaveTheRestAtDefaults)

@@ -49,12 +49,7 @@ struct Derived : Base
     void On_Virtual() override { calls += 10; }
 };
 
-class ClockFixture : public ::testing::Test
-{
-protected:
-    void SetUp() override { fwtest::setNow(0.0f); }
-    void TearDown() override { fwtest::setNow(0.0f); }
-};
+using fwtest::ClockFixture;
 
 } // namespace
 
@@ -254,7 +249,7 @@ TEST_F(ClockFixture, TimesAreWrittenAfterListenersAndOnlyWithListeners)
     act.SetStartTryer({&token, [] { return true; }});
     act.SetStopTryer({&token, [] { return true; }});
 
-    fwtest::setNow(2.0f);
+    setNow(2.0f);
     ASSERT_TRUE(act.TryStart());
     ASSERT_TRUE(act.TryStop());
     act.ForceStart();
@@ -272,11 +267,11 @@ TEST_F(ClockFixture, TimesAreWrittenAfterListenersAndOnlyWithListeners)
     act.AddStartListener({&token, [&] { seen.push_back({act.Active(), act.LastStartTime, act.LastEndTime}); }});
     act.AddStopListener({&token, [&] { seen.push_back({act.Active(), act.LastStartTime, act.LastEndTime}); }});
 
-    fwtest::setNow(3.0f);
+    setNow(3.0f);
     ASSERT_TRUE(act.TryStart());
-    fwtest::setNow(4.0f);
+    setNow(4.0f);
     ASSERT_TRUE(act.TryStop());
-    fwtest::setNow(5.0f);
+    setNow(5.0f);
     act.ForceStart();
 
     ASSERT_EQ(seen.size(), 3u);
@@ -337,7 +332,7 @@ TEST_F(ClockFixture, ThrowingListenerPropagatesAndStopsTheRest)
     act.SetStartTryer({&token, [] { return true; }});
     act.AddStartListener({&token, [] { throw std::runtime_error("boom"); }});
     act.AddStartListener({&other, [&] { ++later; }});
-    fwtest::setNow(1.0f);
+    setNow(1.0f);
     EXPECT_THROW(act.TryStart(), std::runtime_error);
     EXPECT_TRUE(act.Active());
     EXPECT_EQ(later, 0);
@@ -356,7 +351,7 @@ TEST_F(ClockFixture, AttemptsWithoutTryer)
     one.AddListener({&token, [&](const int&) { ++heard; }});
     two.AddListener({&token, [&](const int&, const bool&) { ++heard; }});
 
-    fwtest::setNow(1.5f);
+    setNow(1.5f);
     EXPECT_TRUE(plain.Try());
     EXPECT_FALSE(one.Try(1));
     EXPECT_FALSE(two.Try(1, true));
@@ -373,7 +368,7 @@ TEST_F(ClockFixture, AttemptTryerDecidesAndListenersGetTheArguments)
     equip.SetTryer({&token, [](const int& id, const bool&) { return id != 0; }});
     equip.AddListener({&token, [&](const int& id, const bool& instantly) { heard.push_back({id, instantly}); }});
 
-    fwtest::setNow(2.0f);
+    setNow(2.0f);
     EXPECT_FALSE(equip.Try(0, false));
     EXPECT_EQ(equip.LastExecutionTime(), 0.0f);
     EXPECT_TRUE(equip.Try(5, true));
@@ -382,7 +377,7 @@ TEST_F(ClockFixture, AttemptTryerDecidesAndListenersGetTheArguments)
 
     Attempt<int> silent;
     silent.SetTryer({&token, [](const int&) { return true; }});
-    fwtest::setNow(3.0f);
+    setNow(3.0f);
     EXPECT_TRUE(silent.Try(1));
     EXPECT_EQ(silent.LastExecutionTime(), 0.0f) << "no listeners, no time";
 }
@@ -392,14 +387,14 @@ TEST_F(ClockFixture, AttemptTryerDecidesAndListenersGetTheArguments)
 TEST_F(ClockFixture, MessageTimeOnlyWithListenersAndBeforeThem)
 {
     Message<> death;
-    fwtest::setNow(1.0f);
+    setNow(1.0f);
     death.Send();
     EXPECT_EQ(death.LastCallTime(), 0.0f);
 
     float seen = -1.0f;
     int token = 0;
     death.AddListener({&token, [&] { seen = death.LastCallTime(); }});
-    fwtest::setNow(2.5f);
+    setNow(2.5f);
     death.Send();
     EXPECT_EQ(seen, 2.5f);
 }

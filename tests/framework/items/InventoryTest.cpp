@@ -3,7 +3,6 @@
 #include "framework/items/StartupInventory.h"
 
 #include "framework/SceneFixture.h"
-#include "framework/core/GameTime.h"
 #include "framework/core/Humanoid.h"
 #include "framework/items/ItemTestDatabase.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +26,7 @@ struct FakeDropWorld : IItemDropWorld
     hf::Scene* scene = nullptr;
     bool wall = false;
     bool hasBody = true;
+    bool spawnFails = false;
     struct Spawn
     {
         std::string item;
@@ -53,6 +53,8 @@ struct FakeDropWorld : IItemDropWorld
     }
     hf::GameObject* SpawnPickup(const ItemInfo& item, hf::Vec3 position, hf::Quat rotation) override
     {
+        if (spawnFails)
+            return nullptr;
         hf::GameObject& o = scene->createObject(item.Pickup());
         o.transform().setPositionAndRotation(position, rotation);
         spawns.push_back({item.Name(), position, rotation, &o});
@@ -88,12 +90,6 @@ protected:
         world = std::make_shared<FakeDropWorld>();
         world->scene = &scene();
     }
-    void TearDown() override
-    {
-        GameTime::SetManual(0.0f);
-        ItemDatabaseFixture::TearDown();
-    }
-
     // A humanoid at (2, 0, 3) facing +x, with inventory and drop control.
     Humanoid& MakeCharacter()
     {
@@ -337,23 +333,74 @@ TEST_F(InventoryTest, DropRefusals)
     EXPECT_EQ(backpack.GetItemCount("Rifle"), 1) << "nothing is lost without a world to drop into";
 }
 
-TEST_F(InventoryTest, DeathDropsEverythingAndEmptiesTheSlots)
+TEST_F(InventoryTest, DeathDropsWhatCanBeDroppedAndKeepsTheRest)
 {
     Humanoid& h = MakeCharacter();
     inventory->GetContainerWithName("Holster")->AddItem("Pistol", 1);
-    inventory->GetContainerWithName("Backpack")->AddItem("Shells", 3); // no pickup: just removed
+    inventory->GetContainerWithName("Backpack")->AddItem("Shells", 3); // no pickup
     inventory->GetContainerWithName("Backpack")->AddItem("Medkit", 2);
+    ItemPtr shells = (*inventory->GetContainerWithName("Backpack"))[0].Item();
     h.Death.Send();
-    for (const auto& c : inventory->Containers())
-        for (const auto& slot : c->Slots())
-            EXPECT_FALSE(slot->HasItem()) << c->Name();
     std::vector<std::string> dropped;
     for (const auto& s : world->spawns)
         dropped.push_back(s.item);
     EXPECT_EQ(dropped, (std::vector<std::string>{"Pistol", "Medkit"}));
+    EXPECT_EQ(inventory->GetItemCount("Pistol") + inventory->GetItemCount("Medkit"), 0);
+    EXPECT_EQ(inventory->GetItemSlot(shells), &(*inventory->GetContainerWithName("Backpack"))[0])
+        << "what cannot be dropped stays where it was";
 
     control->m_DropItemsOnDeath = false;
     inventory->GetContainerWithName("Holster")->AddItem("Rifle", 1);
     h.Death.Send();
     EXPECT_EQ(inventory->GetItemCount("Rifle"), 1);
+}
+
+// The player's death drops the held item, waits a frame and sends Death: the
+// death drop must not be refused by the cooldown of that drop or of an equip.
+TEST_F(InventoryTest, DeathSoonAfterADropOrAnEquipStillDropsEverything)
+{
+    for (bool afterEquip : {true, false})
+    {
+        SCOPED_TRACE(afterEquip ? "after an equip" : "after a drop");
+        world->spawns.clear();
+        Humanoid& h = MakeCharacter();
+        int token = 0;
+        h.DropItem.AddListener({&token, [](const ItemPtr&) {}}); // so that drops record their time
+        h.EquipItem.AddListener({&token, [](const ItemPtr&, const bool&) {}});
+        h.EquipItem.SetTryer({&token, [](const ItemPtr&, const bool&) { return true; }});
+        inventory->GetContainerWithName("Holster")->AddItem("Pistol", 1);
+        inventory->GetContainerWithName("Holster")->AddItem("Rifle", 1);
+        inventory->GetContainerWithName("Backpack")->AddItem("Medkit", 2);
+        ItemPtr pistol = (*inventory->GetContainerWithName("Holster"))[0].Item();
+        if (afterEquip)
+            ASSERT_TRUE(h.EquipItem.Try(pistol, false));
+        else
+            ASSERT_TRUE(h.DropItem.Try(pistol));
+        frames(5);
+        h.Death.Send();
+        EXPECT_EQ(world->spawns.size(), 3u) << "pistol, rifle and medkit";
+        EXPECT_EQ(inventory->GetItemCount("Pistol"), 0);
+        EXPECT_EQ(inventory->GetItemCount("Rifle") + inventory->GetItemCount("Medkit"), 0);
+        scene().destroy(h.gameObject());
+        frames(1);
+    }
+}
+
+TEST_F(InventoryTest, ARefusedDropPutsTheSameInstanceBackInItsOwnSlot)
+{
+    Humanoid& h = MakeCharacter();
+    ItemContainer& pockets = *inventory->GetContainerWithName("Pockets");
+    pockets.AddItem("Medkit", 2);
+    ItemPtr medkit = pockets[0].Item();
+    world->spawnFails = true;
+    hf::LogCapture log;
+
+    EXPECT_FALSE(h.DropItem.Try(medkit));
+    EXPECT_EQ(pockets[0].Item(), medkit) << "the same instance, in the same slot";
+    EXPECT_EQ(medkit->CurrentStackSize(), 2);
+    EXPECT_EQ(inventory->GetContainerWithName("Backpack")->GetItemCount("Medkit"), 0)
+        << "not a copy in the first container that takes it";
+
+    h.Death.Send();
+    EXPECT_EQ(pockets[0].Item(), medkit) << "nor lost on death";
 }

@@ -133,7 +133,7 @@ TEST_F(ItemContainerTest, CustomPropertiesFollowAStackIntoItsNewSlot)
     ItemContainer box = Make(2);
     ItemPtr pistol = Item::Create("Pistol", 1);
     pistol->GetProperty("Ammo")->SetInteger(3);
-    ASSERT_EQ(box.AddItem(&Info("Pistol"), 1, &pistol->Properties()), 1);
+    ASSERT_EQ(box.AddItem(&Info("Pistol"), 1, pistol->Properties()), 1);
     EXPECT_EQ(box[0].Item()->GetProperty("Ammo")->Integer(), 3);
 }
 

@@ -132,11 +132,12 @@ TEST_F(ItemDatabaseTest, RandomPicks)
     EXPECT_EQ(ItemDatabase::GetRandomItemFromCategory("Nope"), nullptr);
 }
 
+// The text form refuses duplicate names; a database built otherwise keeps
+// the first of a name findable.
 TEST_F(ItemDatabaseTest, DuplicateNamesOnlyFindTheFirst)
 {
-    auto db = ParseItemDatabase("category \"C\"\nitem \"Same\"\n id 1\nitem \"Same\"\n id 2\n", "dup");
-    ASSERT_TRUE(db);
-    ItemDatabase::SetInstance(std::move(db));
+    ItemDatabase::SetInstance(std::make_unique<ItemDatabase>(
+        std::vector<ItemCategory>{{"C", {MakeInfo("Same", 1), MakeInfo("Same", 2)}}}));
     EXPECT_EQ(ItemDatabase::GetItemByName("Same")->Id(), 1);
     EXPECT_EQ(ItemDatabase::GetItemById(2)->Name(), "Same");
 }
@@ -194,7 +195,32 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float random 1\n", "db.txt:3: expected: random MIN MAX"},
         MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float 1 2\n", "db.txt:3: property 'R' takes one value"},
         MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float x\n",
-                      "db.txt:3: a property value must be a number, not 'x'"},
+                      "db.txt:3: the value of 'R' must be a number, not 'x'"},
+        // Values a type cannot hold.
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"N\" Integer 2.5\n",
+                      "db.txt:3: the value of 'N' must be a whole number, not '2.5'"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"N\" Integer inf\n",
+                      "db.txt:3: the value of 'N' must be a whole number, not 'inf'"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"F\" Boolean 7.5\n",
+                      "db.txt:3: the value of 'F' must be true or false, not '7.5'"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float nan\n",
+                      "db.txt:3: the value of 'R' must be a number, not 'nan'"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"T\" ItemId 10000000\n",
+                      "db.txt:3: the value of 'T' 10000000 is outside -9999999 .. 9999999"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float random 5 1\n",
+                      "db.txt:3: random range 5 .. 1 is reversed"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"N\" Integer random 1.5 4\n",
+                      "db.txt:3: random minimum must be a whole number, not '1.5'"},
+        // Stacks, ids and names.
+        MalformedCase{"category \"A\"\nitem \"B\"\n stack 0\n", "db.txt:3: stack must be at least 1, not 0"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n stack -3\n", "db.txt:3: stack must be at least 1, not -3"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n id 0\n",
+                      "db.txt:3: id 0 is not an id (leave the line out to have one drawn)"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n id 5\n id 6\n", "db.txt:4: item 'B' has two ids"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n id 5\ncategory \"C\"\nitem \"D\"\n id 5\n",
+                      "db.txt:6: id 5 is already the id of 'B' (line 3)"},
+        MalformedCase{"category \"A\"\nitem \"B\"\ncategory \"C\"\nitem \"B\"\n",
+                      "db.txt:4: item 'B' is defined twice (first at line 2)"},
         MalformedCase{"category \"A\"\nitem \"B\"\n property \"T\" ItemId item \"Ghost\"\n",
                       "db.txt:3: no item named 'Ghost'"},
         MalformedCase{"category \"A\"\nitem \"B\"\n property \"T\" Integer item \"B\"\n",
@@ -228,6 +254,26 @@ item "Torch \"Deluxe\""
     EXPECT_TRUE(torch.Properties()[1].m_UseRandomValue);
     EXPECT_EQ(torch.Properties()[1].m_RandomValueRange, (hf::Vec2{-1.5f, 2.0f}));
     EXPECT_NE(torch.Id(), 0);
+}
+
+TEST(ItemDatabaseTextTest, ValuesEachTypeCanHold)
+{
+    struct Case
+    {
+        const char* property;
+        float expected;
+    };
+    const Case cases[] = {{"Boolean true", 1}, {"Boolean 0", 0},     {"Integer -3", -3},
+                          {"Float 1.5", 1.5f}, {"Float -2e1", -20}, {"ItemId -9999999", -9999999}};
+    for (const Case& c : cases)
+    {
+        const std::string text = std::string("category \"A\"\nitem \"B\"\n property \"P\" ") + c.property + "\n";
+        auto db = ParseItemDatabase(text, "db.txt");
+        ASSERT_TRUE(db) << c.property;
+        EXPECT_EQ(db->Items()[0]->Properties()[0].m_FixedValue, c.expected) << c.property;
+    }
+    auto equal = ParseItemDatabase("category \"A\"\nitem \"B\"\n property \"N\" Integer random 2 2\n", "db.txt");
+    ASSERT_TRUE(equal) << "an empty range is no reversed one";
 }
 
 TEST(ItemDatabaseFileTest, FirstDatabaseAtTheResourceRootIsLoadedOnFirstUse)

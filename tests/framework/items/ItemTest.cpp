@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ ItemPropertyInfo Template(ItemPropertyType type, float fixed, bool random = fals
     p.m_RandomValueRange = range;
     return p;
 }
+
+template <class List>
+concept Resizable = requires(List list) { list.resize(0); };
 
 // Records every slot notification.
 struct SlotLog
@@ -66,13 +70,27 @@ TEST_F(ItemTest, PropertiesComeFromTemplatesOrCustomCopies)
     EXPECT_EQ(pistol->ToString(), "Item Name: Pistol | Stack Size: 1");
 
     pistol->GetProperty("Ammo")->SetInteger(3);
-    Item copy(Info("Pistol"), 1, &pistol->Properties());
+    Item copy(Info("Pistol"), 1, pistol->Properties());
     EXPECT_EQ(copy.GetProperty("Ammo")->Integer(), 3);
     int heard = 0, token = 0;
     copy.PropertyChanged.AddListener({&token, [&](ItemProperty* const&) { ++heard; }});
     pistol->GetProperty("Ammo")->SetInteger(4);
     EXPECT_EQ(heard, 0) << "copies do not share listeners with their originals";
     copy.GetProperty("Ammo")->SetInteger(4);
+    EXPECT_EQ(heard, 1);
+}
+
+// The item listens to each property and weapons keep pointers to them: the
+// list handed out lets values be written but cannot be resized.
+TEST_F(ItemTest, PropertiesCanBeWrittenButTheListCannotBeResized)
+{
+    static_assert(!Resizable<decltype(std::declval<Item&>().Properties())>);
+    static_assert(!Resizable<decltype(std::declval<const Item&>().Properties())>);
+    ItemPtr pistol = Item::Create("Pistol", 1);
+    int heard = 0, token = 0;
+    pistol->PropertyChanged.AddListener({&token, [&](ItemProperty* const&) { ++heard; }});
+    pistol->Properties()[0].SetInteger(7);
+    EXPECT_EQ(pistol->GetProperty("Ammo")->Integer(), 7);
     EXPECT_EQ(heard, 1);
 }
 

@@ -2,7 +2,6 @@
 #include "framework/items/PhysicsItemDropWorld.h"
 
 #include "framework/SceneFixture.h"
-#include "framework/core/GameTime.h"
 #include "framework/core/Humanoid.h"
 #include "framework/items/ItemTestDatabase.h"
 #include "platform/core/GameObject.h"
@@ -54,12 +53,6 @@ protected:
         humanoid->LookDirection.Set({1, 0, 0});
         frames(40);
     }
-    void TearDown() override
-    {
-        GameTime::SetManual(0.0f);
-        ItemDatabaseFixture::TearDown();
-    }
-
     ItemPtr AddPistol()
     {
         ItemContainer& backpack = *inventory->GetContainerWithName("Backpack");
