@@ -7,10 +7,26 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/Label.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace hf
 {
+
+namespace
+{
+
+// Coin sums stop at the limits of the stored 32-bit balance instead of
+// wrapping round.
+int32_t saturated(int64_t sum)
+{
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+    return int32_t(sum < lo ? lo : sum > hi ? hi : sum);
+}
+
+} // namespace
 
 void CoinsCollectedManager::awake()
 {
@@ -27,7 +43,7 @@ void CoinsCollectedManager::update()
 void CoinsCollectedManager::CoinsDoubleRewardVideo()
 {
     isDoublePrice = true;
-    coinsCollected *= 2;
+    coinsCollected = saturated(int64_t(coinsCollected) * 2);
     const std::string text = std::to_string(coinsCollected);
     if (coinTextLosseScreen)
         coinTextLosseScreen->setText(text);
@@ -48,7 +64,8 @@ void CoinsCollectedManager::CollectCoins()
                      " coins not banked");
         return;
     }
-    progress::write(*store, progress::Coins, progress::read(*store, progress::Coins) + coinsCollected);
+    const int64_t balance = progress::read(*store, progress::Coins);
+    progress::write(*store, progress::Coins, saturated(balance + coinsCollected));
 }
 
 } // namespace hf

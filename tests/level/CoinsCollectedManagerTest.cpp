@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace hf::test
 {
 namespace
@@ -78,6 +81,41 @@ TEST(CoinsCollectedManager, BanksOntoTheStoredBalanceAndDoublesTwiceAsFour)
     empty.bank->CollectCoins();
     EXPECT_EQ(empty.coins(), 0);
     EXPECT_TRUE(empty.store->hasKey("coins"));
+}
+
+TEST(CoinsCollectedManager, SumsStopAtTheLimitOfTheBalance)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case
+    {
+        const char* name;
+        int32_t stored;
+        int32_t collected;
+        int doublings;
+        int32_t total;   // after the doublings
+        int32_t balance; // after banking
+    };
+    const Case cases[] = {
+        {"a full balance banks a lost run", kMax, 1, 1, 2, kMax},
+        {"banking up to the limit exactly", kMax - 4, 2, 1, 4, kMax},
+        {"doubling past the limit", 0, kMax / 2 + 1, 1, kMax, kMax},
+        {"doubling three times", 7, 1 << 30, 3, kMax, kMax},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BankFixture f;
+        progress::write(*f.store, progress::Coins, c.stored);
+        GamePlayUI::collectedCoinNum = c.collected;
+        f.frame();
+        for (int i = 0; i < c.doublings; ++i)
+            f.bank->CoinsDoubleRewardVideo();
+        EXPECT_EQ(f.bank->coinsCollected, c.total);
+        EXPECT_EQ(f.bank->coinTextWinScreen->text(), std::to_string(c.total));
+        f.bank->CollectCoins();
+        EXPECT_EQ(f.coins(), c.balance);
+    }
+    GamePlayUI::collectedCoinNum = 0;
 }
 
 TEST(CoinsCollectedManager, ButtonsReachItByName)
