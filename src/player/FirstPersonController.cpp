@@ -1,5 +1,6 @@
 #include "player/FirstPersonController.h"
 
+#include "enemy/NPC_Behave.h"
 #include "level/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -83,6 +84,10 @@ bool FirstPersonController::isGrounded() const
 
 bool FirstPersonController::isHeld() const
 {
+    // Caught, the player stands where the enemy got them while the view turns
+    // to its head, instead of walking on through the kill.
+    if (NPC_Behave* enemy = NPC_Behave::instance.get(); enemy && enemy->isKillPlayer)
+        return true;
     if (!waitForGameStart)
         return false;
     GameManager* level = GameManager::instance.get();

@@ -82,7 +82,8 @@ public:
     // Holds walking, looking, jumping and crouching (gravity still pulls) while
     // the level's controller exists and its level is not running (the intro
     // tour, the result screens), so keys pressed then do not move the player
-    // and the cursor is free for the panels.
+    // and the cursor is free for the panels. A catch by the enemy holds the
+    // player either way.
     bool waitForGameStart = false;
 
     // The speed-up ability: 14 while it runs, and back to the levels' 8
@@ -102,7 +103,7 @@ public:
     float nextStep() const { return m_NextStep; }
     // Whether start() bound everything (false after a failed set-up).
     bool isReady() const { return ready_; }
-    // Input is held for the intro (see waitForGameStart).
+    // Input is held for the intro, the result screens or a catch (see waitForGameStart).
     bool isHeld() const;
 
     void awake() override;

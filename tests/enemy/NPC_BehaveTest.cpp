@@ -336,6 +336,21 @@ TEST(NPC_Behave, StandingInThePathIsNoticedChasedAndCaught)
     EXPECT_LE(Vec3::distance(e.npc->transform().position(), {6, 0, 0}), 1.5f);
 }
 
+// Noticing is by distance alone: a wall between them hides nobody.
+TEST(NPC_Behave, AWallBetweenThemDoesNotHideThePlayer)
+{
+    EnemyLevel e;
+    e.pinEnemy();
+    GameObject& wall = e.level->object("Wall");
+    wall.transform().setPosition({3, 1, 0});
+    wall.addComponent<BoxCollider>([](BoxCollider& b) { b.size = {0.5f, 4, 10}; });
+    e.playerAt(30.0f);
+    e.frames(2);
+    e.playerAt(6.0f);
+    e.frame();
+    EXPECT_TRUE(e.npc->isChasing);
+}
+
 TEST(NPC_Behave, RunningAwayEndsTheChaseAndTheMusicReturnsThreeSecondsLater)
 {
     EnemyLevel e({.bake = true, .enemyAt = {-10, 0, 0}, .points = {{-10, 0, -10}, {-10, 0, 10}}});

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateDump.h"
 #include "platform/physics/Rigidbody.h"
+#include "enemy/NPC_Behave.h"
 #include "level/GameManager.h"
 #include "player/PlayerDump.h"
 
@@ -339,6 +340,26 @@ TEST(FirstPersonController, HeldWhileTheLevelIsNotRunningWhenAsked)
     f.camera().setLocalPosition({});
     f.frames(10);
     EXPECT_EQ(f.camera().localPosition(), Vec3{});
+}
+
+TEST(FirstPersonController, ACatchStopsThePlayerWhereItStands)
+{
+    NPC_Behave* enemy = nullptr;
+    PlayerFixture f(false, {}, [&](Scene& s) { enemy = &s.createObject("Enemy").addComponent<NPC_Behave>(); });
+    f.key(true, "W");
+    f.seconds(0.3f);
+    const Vec3 walking = f.position();
+    EXPECT_GT(walking.z, 1.0f);
+    EXPECT_FALSE(f.fpc().isHeld());
+
+    enemy->isKillPlayer = true;
+    f.frame();
+    const Vec3 caught = f.position();
+    f.seconds(0.7f);
+    EXPECT_TRUE(f.fpc().isHeld());
+    EXPECT_NEAR(f.position().x, caught.x, 1e-4f);
+    EXPECT_NEAR(f.position().z, caught.z, 1e-4f);
+    EXPECT_LT(caught.z - walking.z, 0.3f) << "stops within a frame or two";
 }
 
 TEST(FirstPersonController, RunningWidensTheViewAndWalkingNarrowsItBack)
