@@ -70,6 +70,7 @@ void addMesh(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material
         r.mesh = std::move(mesh);
         r.setSharedMaterial(std::move(material));
         r.castShadows = false;
+        r.inFront = true;
     });
 }
 
@@ -93,7 +94,11 @@ GameObject& buildArm(Scene& s, Transform& camera, PlayerObjects& out)
     auto lens = Material::create("TorchLens", Color(1.0f, 0.95f, 0.8f));
     lens->setColor("_EmissionColor", Color(0.9f, 0.85f, 0.7f));
 
-    GameObject& arm = child(s, "Arm", camera, {0.2f, -0.3f, 0.75f});
+    // Shrunk towards the eye it looks the same, and the torch at its tip stays
+    // inside the capsule: never behind the wall the player stands against.
+    constexpr float kArmScale = 0.32f;
+    GameObject& arm = child(s, "Arm", camera, Vec3{0.2f, -0.3f, 0.75f} * kArmScale);
+    arm.transform().setLocalScale(Vec3::one() * kArmScale);
     GameObject& pivot = child(s, "ArmPivot", arm.transform(), {});
     GameObject& forearm = child(s, "Forearm", pivot.transform(), {0.0f, -0.02f, -0.12f});
     addMesh(forearm, Meshes::box({0.09f, 0.09f, 0.4f}), sleeve);

@@ -21,6 +21,9 @@ namespace
 
 constexpr int kShadowSize = 1024;
 constexpr int kEvictAfterFrames = 600;
+// Depth range of in-front items; the world starts behind it (a wall even
+// 0.1 m from a 0.05 m near plane lies at 0.5).
+constexpr float kInFrontDepth = 0.02f;
 
 // Inserts #defines after the #version line.
 std::string withDefines(const std::string& source, const std::string& defines)
@@ -603,6 +606,17 @@ struct GlRenderer::Impl
         }
     }
 
+    // In a sliver of the depth range in front of everything: the world never
+    // covers these, and they still hide each other correctly.
+    void drawInFront(const RenderFrame& f, size_t firstInstance)
+    {
+        if (f.inFrontBatches.empty())
+            return;
+        glDepthRangef(0.0f, kInFrontDepth);
+        drawLitBatches(f.inFrontBatches, firstInstance, false);
+        glDepthRangef(0.0f, 1.0f);
+    }
+
     void drawSprites(const RenderFrame& f)
     {
         if (f.sprites.empty())
@@ -845,6 +859,7 @@ struct GlRenderer::Impl
 
         instanceData.clear();
         size_t opaqueFirst = pushInstances(f.opaque);
+        size_t inFrontFirst = pushInstances(f.inFront);
         size_t transparentFirst = pushInstances(f.transparent);
         size_t shadowFirst = pushInstances(f.shadowCasters);
         std::vector<size_t> outlineFirsts;
@@ -895,6 +910,7 @@ struct GlRenderer::Impl
             drawLitBatches(f.opaqueBatches, opaqueFirst, false);
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
+            drawInFront(f, inFrontFirst);
 
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);

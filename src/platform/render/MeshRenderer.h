@@ -21,6 +21,9 @@ public:
     // over the first: decals, highlight shells).
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     bool castShadows = true;
+    // Drawn over the world (first-person arms, held items), so a wall the
+    // camera stands against never hides it. Opaque materials only.
+    bool inFront = false;
 
     std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
     void setSharedMaterial(std::shared_ptr<Material> m);

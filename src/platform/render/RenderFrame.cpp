@@ -147,6 +147,8 @@ public:
     {
         sortForBatching(f_.opaque);
         f_.opaqueBatches = batchItems(f_.opaque);
+        sortForBatching(f_.inFront);
+        f_.inFrontBatches = batchItems(f_.inFront);
         std::sort(f_.transparent.begin(), f_.transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
         f_.transparentBatches = batchItems(f_.transparent);
@@ -202,7 +204,7 @@ private:
             if (m->transparent || m->additive)
                 f_.transparent.push_back(item);
             else
-                f_.opaque.push_back(item);
+                (r.inFront ? f_.inFront : f_.opaque).push_back(item);
         }
         if (!inView)
             ++f_.culled;

@@ -107,6 +107,8 @@ struct RenderFrame
 
     std::vector<DrawItem> opaque;      // sorted by material then mesh
     std::vector<DrawBatch> opaqueBatches;
+    std::vector<DrawItem> inFront;     // opaque, drawn over the world
+    std::vector<DrawBatch> inFrontBatches;
     std::vector<DrawItem> transparent; // far to near
     std::vector<DrawBatch> transparentBatches;
     std::vector<DrawItem> shadowCasters;

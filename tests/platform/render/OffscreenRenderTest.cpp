@@ -198,6 +198,25 @@ TEST_F(OffscreenRender, OutlineBehindAWallShowsOnlyWhenAlwaysOnTop)
     }
 }
 
+// A first-person arm reaches past a wall the camera stands against: drawn in
+// front it stays in view, drawn normally the wall covers it.
+TEST_F(OffscreenRender, InFrontItemShowsThroughTheWallBeforeIt)
+{
+    for (bool inFront : {true, false})
+    {
+        build([&](Scene& s) {
+            addCamera(s, {0, 0, 0}, {0, 0, 1}).nearClipPlane = 0.05f;
+            addBox(s, {0, 0, 0.35f}, {4, 4, 0.1f}, Color(0.8f, 0.1f, 0.1f), "Wall");
+            GameObject& arm = addBox(s, {0, 0, 0.6f}, {0.2f, 0.2f, 0.2f}, Color(0.1f, 0.8f, 0.1f), "Arm");
+            arm.getComponent<MeshRenderer>()->inFront = inFront;
+            addLight(s, LightType::Directional, {0, 0, -1}, {0, 0, 0}, 2.0f);
+        });
+        draw();
+        Rgb c = at(W / 2, H / 2);
+        EXPECT_EQ(c.g > c.r, inFront) << "in front " << inFront << ": " << c.r << "," << c.g;
+    }
+}
+
 TEST_F(OffscreenRender, HighestDepthEnabledCameraDraws)
 {
     build([](Scene& s) {
