@@ -82,18 +82,21 @@ void BM_SpringSteps(benchmark::State& state)
 }
 BENCHMARK(BM_SpringSteps);
 
-// Loading an item database of n items, 100 to a category, each with a stored
-// id and properties, every fourth naming an earlier item as its ammunition.
-// Loading must grow linearly with the item count.
-std::string ItemDatabaseText(int items)
+// Loading an item database of n items, 100 to a category, each with
+// properties, every fourth naming an earlier item as its ammunition; with
+// stored ids, or with ids drawn at load. Loading must grow linearly with the
+// item count.
+std::string ItemDatabaseText(int items, bool storedIds)
 {
     std::string text = "define \"Ammo\" Integer\ndefine \"Ammo Type\" ItemId\ndefine \"Weight\" Float\n";
     for (int i = 0; i < items; ++i)
     {
         if (i % 100 == 0)
             text += "category \"C" + std::to_string(i / 100) + "\"\n";
-        text += "item \"Item " + std::to_string(i) + "\"\n    id " + std::to_string(1000 + i) +
-                "\n    stack 10\n    property \"Ammo\" 12\n    property \"Weight\" random 0.5 2\n";
+        text += "item \"Item " + std::to_string(i) + "\"\n";
+        if (storedIds)
+            text += "    id " + std::to_string(1000 + i) + "\n";
+        text += "    stack 10\n    property \"Ammo\" 12\n    property \"Weight\" random 0.5 2\n";
         if (i % 4 == 3)
             text += "    property \"Ammo Type\" item \"Item " + std::to_string(i - 3) + "\"\n";
     }
@@ -102,7 +105,7 @@ std::string ItemDatabaseText(int items)
 
 void BM_ItemDatabaseLoad(benchmark::State& state)
 {
-    const std::string text = ItemDatabaseText(int(state.range(0)));
+    const std::string text = ItemDatabaseText(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state)
     {
         auto db = Travane::ParseItemDatabase(text, "bench");
@@ -110,6 +113,9 @@ void BM_ItemDatabaseLoad(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ItemDatabaseLoad)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ItemDatabaseLoad)
+    ->ArgsProduct({{2500, 5000, 10000, 20000}, {1, 0}})
+    ->ArgNames({"items", "storedIds"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
