@@ -1,5 +1,5 @@
-# Every third-party library the engine wraps, gathered into one interface
-# target so that modules link a single name.
+# Third-party libraries, one interface target each, so that a module links
+# only the ones it wraps and its include path holds no others.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
@@ -15,9 +15,27 @@ find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
 find_library(DETOUR_TILECACHE_LIB DetourTileCache REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
+add_library(hf_dep_json INTERFACE)
+target_link_libraries(hf_dep_json INTERFACE nlohmann_json::nlohmann_json)
+
+add_library(hf_dep_sdl INTERFACE)
+target_link_libraries(hf_dep_sdl INTERFACE SDL2::SDL2 Threads::Threads)
+
+add_library(hf_dep_bullet INTERFACE)
+target_link_libraries(hf_dep_bullet INTERFACE PkgConfig::BULLET)
+
+add_library(hf_dep_recast INTERFACE)
+target_include_directories(hf_dep_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(hf_dep_recast INTERFACE
+  ${DETOUR_CROWD_LIB} ${DETOUR_TILECACHE_LIB} ${DETOUR_LIB} ${RECAST_LIB} Threads::Threads)
+
+add_library(hf_dep_gl INTERFACE)
+target_link_libraries(hf_dep_gl INTERFACE PkgConfig::EPOXY PkgConfig::EGL)
+
+add_library(hf_dep_stb INTERFACE)
+target_include_directories(hf_dep_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+# Everything at once, for white-box tests and benchmarks of the wrappers.
 add_library(hf_deps INTERFACE)
-target_include_directories(hf_deps SYSTEM INTERFACE ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(hf_deps INTERFACE
-  SDL2::SDL2 PkgConfig::BULLET PkgConfig::EPOXY PkgConfig::EGL
-  ${DETOUR_CROWD_LIB} ${DETOUR_TILECACHE_LIB} ${DETOUR_LIB} ${RECAST_LIB}
-  nlohmann_json::nlohmann_json Threads::Threads)
+  hf_dep_json hf_dep_sdl hf_dep_bullet hf_dep_recast hf_dep_gl hf_dep_stb)

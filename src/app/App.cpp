@@ -13,7 +13,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/StateDump.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlKeyNames.h"
 #include "platform/render/Display.h"
+#include "platform/ui/ScriptedClick.h"
 #include "platform/ui/UiDump.h"
 #include "player/PlayerDump.h"
 
@@ -70,7 +72,7 @@ bool Application::readScript()
 {
     if (options_.inputScript.empty())
         return true;
-    auto loaded = loadInputScript(options_.inputScript);
+    auto loaded = loadInputScript(options_.inputScript, sdlKeyName);
     if (auto* error = std::get_if<std::string>(&loaded))
         return fail(ExitBadInput, *error);
     script_.emplace(std::move(std::get<InputScript>(loaded)));
@@ -207,7 +209,16 @@ double Application::nextFrameTime()
 
 void Application::pushInput(const ScriptEvent& event)
 {
-    if (inputSink_)
+    if (event.input.type == InputEventType::Click)
+    {
+        // Resolved against this moment's layout into pointer events.
+        if (Input* input = runtime_->service<Input>())
+        {
+            pushScriptedClick(*runtime_, *input, event.input.key);
+            return;
+        }
+    }
+    else if (inputSink_)
     {
         inputSink_->push(event.input);
         return;

@@ -170,7 +170,7 @@ TEST_F(ApplicationTest, BadScriptStopsBeforeTheRuntimeIsBuilt)
 
     c.inputScript = dir.file("missing.txt");
     EXPECT_EQ(run(c), ExitBadInput);
-    EXPECT_EQ(failure, "cannot read input script '" + dir.file("missing.txt") + "'");
+    EXPECT_EQ(failure, "cannot read input script '" + dir.file("missing.txt") + "': No such file or directory");
 }
 
 TEST_F(ApplicationTest, StopsAtFramesSecondsOrWhicheverComesFirst)

@@ -1,4 +1,5 @@
 #include "platform/core/InputScript.h"
+#include "platform/input/SdlKeyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(InputScript, ParsesEveryEvent)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.line);
-        const ScriptEvent e = only(parseInputScript(c.line, "s.txt"));
+        const ScriptEvent e = only(parseInputScript(c.line, "s.txt", sdlKeyName));
         EXPECT_EQ(e.time, c.time);
         EXPECT_EQ(e.line, 1);
         EXPECT_EQ(e.action, c.action);
@@ -119,7 +120,7 @@ TEST(InputScript, ReportsFileLineAndReason)
     };
     for (const auto& [line, reason] : cases)
     {
-        auto r = parseInputScript(line, "s.txt");
+        auto r = parseInputScript(line, "s.txt", sdlKeyName);
         ASSERT_TRUE(std::holds_alternative<std::string>(r)) << line;
         EXPECT_EQ(std::get<std::string>(r), reason);
     }
@@ -134,7 +135,7 @@ TEST(InputScript, CountsLinesAndStopsAtTheFirstBadOne)
                        "1.0 key_up W\n"
                        "0.5 quit\n"
                        "0.1 nonsense\n";
-    auto r = parseInputScript(text, "walk.txt");
+    auto r = parseInputScript(text, "walk.txt", sdlKeyName);
     ASSERT_TRUE(std::holds_alternative<std::string>(r));
     EXPECT_EQ(std::get<std::string>(r),
               "walk.txt:6: time 0.5 is before the previous event's time 1 (times must not decrease)");
@@ -142,7 +143,7 @@ TEST(InputScript, CountsLinesAndStopsAtTheFirstBadOne)
 
 TEST(InputScript, EqualTimesKeepFileOrder)
 {
-    auto r = parseInputScript("1 key_down A\n1 key_down B\n1 quit\n", "s.txt");
+    auto r = parseInputScript("1 key_down A\n1 key_down B\n1 quit\n", "s.txt", sdlKeyName);
     ASSERT_TRUE(std::holds_alternative<InputScript>(r));
     const auto& events = std::get<InputScript>(r).events;
     ASSERT_EQ(events.size(), 3u);
@@ -154,16 +155,17 @@ TEST(InputScript, EqualTimesKeepFileOrder)
 
 TEST(InputScript, MissingFileIsAnError)
 {
-    auto r = loadInputScript("/nonexistent/dir/script.txt");
+    auto r = loadInputScript("/nonexistent/dir/script.txt", sdlKeyName);
     ASSERT_TRUE(std::holds_alternative<std::string>(r));
-    EXPECT_EQ(std::get<std::string>(r), "cannot read input script '/nonexistent/dir/script.txt'");
+    EXPECT_EQ(std::get<std::string>(r),
+              "cannot read input script '/nonexistent/dir/script.txt': No such file or directory");
 }
 
 TEST(InputScript, ErrorsFromAFileNameIt)
 {
     const auto path = std::filesystem::temp_directory_path() / "hf_app_bad_script.txt";
     std::ofstream(path) << "0 key_down W\n0 wiggle\n";
-    auto r = loadInputScript(path.string());
+    auto r = loadInputScript(path.string(), sdlKeyName);
     std::filesystem::remove(path);
     ASSERT_TRUE(std::holds_alternative<std::string>(r));
     EXPECT_EQ(std::get<std::string>(r), path.string() + ":2: unknown event 'wiggle'");
@@ -171,7 +173,7 @@ TEST(InputScript, ErrorsFromAFileNameIt)
 
 TEST(InputScriptPlayer, HandsOutEventsOnceWhenTheirTimeIsReached)
 {
-    auto r = parseInputScript("0 key_down A\n0.5 key_down B\n0.5 key_up B\n1 quit\n", "s.txt");
+    auto r = parseInputScript("0 key_down A\n0.5 key_down B\n0.5 key_up B\n1 quit\n", "s.txt", sdlKeyName);
     InputScriptPlayer player(std::get<InputScript>(r));
     // Frames of 1/60 s summed: the 30th frame's 0.49999... still reaches 0.5.
     double t = 0;

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/ui/ScriptedClick.h"
 
 #include <gtest/gtest.h>
 
@@ -152,10 +153,7 @@ TEST(ShotlineWorldManager, AClickOnTheStartControlEndsTheTour)
     TourFixture t;
     Input& input = installInput(t.level->rt);
     t.seconds(0.5f);
-    InputEvent click;
-    click.type = InputEventType::Click;
-    click.key = "StartButton";
-    input.push(click);
+    pushScriptedClick(t.level->rt, input, "StartButton");
     t.frame();
     t.frame();
     EXPECT_FALSE(t.manager().isTouring());

@@ -1,11 +1,11 @@
 #include "platform/core/InputScript.h"
 
-#include <SDL.h>
+#include "platform/core/FileRead.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -86,22 +86,6 @@ std::optional<int> wholeNumber(std::string_view text)
     return v;
 }
 
-// SDL's spelling of a key name, or nullopt when SDL knows no such key.
-std::optional<std::string> canonicalKey(std::string_view name)
-{
-    const std::string s(name);
-    SDL_Scancode code = SDL_GetScancodeFromName(s.c_str());
-    if (code != SDL_SCANCODE_UNKNOWN)
-        if (const char* canonical = SDL_GetScancodeName(code); canonical && *canonical)
-            return std::string(canonical);
-    // Characters with a key code but no scancode of their own ('#', '$').
-    if (SDL_GetKeyFromName(s.c_str()) == SDLK_UNKNOWN)
-        return std::nullopt;
-    if (s.size() == 1)
-        return std::string(1, char(std::toupper(static_cast<unsigned char>(s[0]))));
-    return s;
-}
-
 std::optional<int> mouseButton(std::string_view text)
 {
     if (text == "left" || text == "0")
@@ -131,8 +115,36 @@ LineError notANumber(std::string_view what, std::string_view text)
     return {std::string(what) + " '" + std::string(text) + "' is not a number"};
 }
 
+// Into an event's float field: 1e39 passes as a double but would become
+// infinity there.
+std::optional<LineError> readFloat(std::string_view what, std::string_view text, float& out)
+{
+    auto v = number(text);
+    if (!v)
+        return notANumber(what, text);
+    if (std::fabs(*v) > double(std::numeric_limits<float>::max()))
+        return LineError{std::string(what) + " '" + std::string(text) + "' is out of range"};
+    out = float(*v);
+    return std::nullopt;
+}
+
+// Names and paths are passed on as C strings and shown in messages: a NUL
+// would cut them short, other control bytes garble them.
+std::optional<LineError> controlByteIn(std::string_view what, std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+        {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02x", static_cast<unsigned char>(c));
+            return LineError{std::string(what) + " contains the control byte " + code};
+        }
+    return std::nullopt;
+}
+
 // Parses the arguments of one event into `e`.
-std::optional<LineError> parseArguments(std::string_view event, std::string_view rawRest, ScriptEvent& e)
+std::optional<LineError> parseArguments(std::string_view event, std::string_view rawRest, ScriptEvent& e,
+                                       const KeyNameResolver& keys)
 {
     const bool isKey = event == "key_down" || event == "key_up";
     const std::string_view rest = isKey ? keyText(rawRest) : stripComment(rawRest);
@@ -143,7 +155,9 @@ std::optional<LineError> parseArguments(std::string_view event, std::string_view
         in.type = event == "key_down" ? InputEventType::KeyDown : InputEventType::KeyUp;
         if (rest.empty())
             return LineError{std::string(event) + " needs a key name"};
-        auto key = canonicalKey(rest);
+        if (auto error = controlByteIn("the key name", rest))
+            return error;
+        auto key = keys ? keys(rest) : std::nullopt;
         if (!key)
             return LineError{"unknown key '" + std::string(rest) + "'"};
         in.key = *key;
@@ -153,6 +167,8 @@ std::optional<LineError> parseArguments(std::string_view event, std::string_view
     {
         if (rest.empty())
             return LineError{std::string(event) + (event == "click" ? " needs an object name or path" : " needs a file name")};
+        if (auto error = controlByteIn(event == "click" ? "the object path" : "the file name", rest))
+            return error;
         if (event == "click")
         {
             in.type = InputEventType::Click;
@@ -178,15 +194,11 @@ std::optional<LineError> parseArguments(std::string_view event, std::string_view
     {
         if (args.size() != 2)
             return wrongCount(event, 2, "DX DY", args.size());
-        auto dx = number(args[0]);
-        auto dy = number(args[1]);
-        if (!dx)
-            return notANumber("DX", args[0]);
-        if (!dy)
-            return notANumber("DY", args[1]);
+        if (auto error = readFloat("DX", args[0], in.x))
+            return error;
+        if (auto error = readFloat("DY", args[1], in.y))
+            return error;
         in.type = InputEventType::MouseMove;
-        in.x = float(*dx);
-        in.y = float(*dy);
         return std::nullopt;
     }
     if (event == "mouse_down" || event == "mouse_up")
@@ -212,14 +224,10 @@ std::optional<LineError> parseArguments(std::string_view event, std::string_view
         in.id = *id;
         if (!up)
         {
-            auto x = number(args[1]);
-            auto y = number(args[2]);
-            if (!x)
-                return notANumber("X", args[1]);
-            if (!y)
-                return notANumber("Y", args[2]);
-            in.x = float(*x);
-            in.y = float(*y);
+            if (auto error = readFloat("X", args[1], in.x))
+                return error;
+            if (auto error = readFloat("Y", args[2], in.y))
+                return error;
         }
         in.type = up ? InputEventType::TouchUp
                      : (event == "touch_down" ? InputEventType::TouchDown : InputEventType::TouchMove);
@@ -229,7 +237,7 @@ std::optional<LineError> parseArguments(std::string_view event, std::string_view
 }
 
 // nullopt for blank and comment lines.
-std::optional<LineResult> parseLine(std::string_view line, double previousTime)
+std::optional<LineResult> parseLine(std::string_view line, double previousTime, const KeyNameResolver& keys)
 {
     std::string_view rest = trim(line);
     if (rest.empty() || rest.front() == '#')
@@ -252,14 +260,14 @@ std::optional<LineResult> parseLine(std::string_view line, double previousTime)
         return LineError{"missing event after the time"};
     ScriptEvent e;
     e.time = *time;
-    if (auto error = parseArguments(event, rest, e))
+    if (auto error = parseArguments(event, rest, e, keys))
         return *error;
     return e;
 }
 
 } // namespace
 
-InputScriptResult parseInputScript(std::string_view text, std::string_view fileName)
+InputScriptResult parseInputScript(std::string_view text, std::string_view fileName, const KeyNameResolver& keys)
 {
     InputScript script;
     script.fileName = std::string(fileName);
@@ -272,7 +280,7 @@ InputScriptResult parseInputScript(std::string_view text, std::string_view fileN
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
 
-        auto parsed = parseLine(line, previousTime);
+        auto parsed = parseLine(line, previousTime, keys);
         if (!parsed)
             continue;
         if (auto* error = std::get_if<LineError>(&*parsed))
@@ -285,16 +293,14 @@ InputScriptResult parseInputScript(std::string_view text, std::string_view fileN
     return script;
 }
 
-InputScriptResult loadInputScript(const std::string& path)
+InputScriptResult loadInputScript(const std::string& path, const KeyNameResolver& keys)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "cannot read input script '" + path + "'";
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return "cannot read input script '" + path + "'";
-    return parseInputScript(text.str(), path);
+    // Far beyond any hand-written or recorded script.
+    constexpr std::size_t maxBytes = std::size_t(64) << 20;
+    FileReadResult read = readRegularFile(path, maxBytes);
+    if (auto* failed = std::get_if<FileReadFailure>(&read))
+        return "cannot read input script '" + path + "': " + failed->reason;
+    return parseInputScript(std::get<std::string>(read), path, keys);
 }
 
 std::vector<const ScriptEvent*> InputScriptPlayer::take(double unscaledTime)

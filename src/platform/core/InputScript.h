@@ -2,8 +2,8 @@
 // Timed input scripts: one event per line, "TIME EVENT ARGS".
 //
 //   # comment (a '#' at the start of a line or after a blank)
-//   0.0  key_down Left Shift      key names are SDL key names, any case;
-//   0.5  key_up Left Shift        they are stored in SDL's own spelling
+//   0.0  key_down Left Shift      key names as the key-name resolver knows
+//   0.5  key_up Left Shift        them (SDL's, any case), stored in its spelling
 //   1.0  mouse_move 12 -4         relative motion in pixels
 //   1.0  mouse_down left          left/right/middle or 0/1/2
 //   1.2  touch_down 0 100 200     finger id, x, y in pixels
@@ -22,6 +22,8 @@
 // "key_down #" (a comment may follow).
 #include "platform/core/InputEvent.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,8 +58,14 @@ struct InputScript
 // Either the script or "file:line: reason".
 using InputScriptResult = std::variant<InputScript, std::string>;
 
-InputScriptResult parseInputScript(std::string_view text, std::string_view fileName);
-InputScriptResult loadInputScript(const std::string& path);
+// A key name as written to the spelling the input service uses, or nullopt
+// for a name no key has. The input layer provides it (platform/input).
+using KeyNameResolver = std::function<std::optional<std::string>(std::string_view)>;
+
+InputScriptResult parseInputScript(std::string_view text, std::string_view fileName, const KeyNameResolver& keys);
+// Reads a regular file only: a directory, a pipe or a device is refused by
+// name, as is a file too large to be a script.
+InputScriptResult loadInputScript(const std::string& path, const KeyNameResolver& keys);
 
 // Hands out the events of a script frame by frame.
 class InputScriptPlayer

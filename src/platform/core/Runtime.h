@@ -63,11 +63,22 @@ public:
     SceneManager& scenes() { return *scenes_; }
     SequenceScheduler& sequences() { return sequences_; }
 
-    // Services, by type; owned by the runtime, shut down in reverse order.
+    // Services are owned by the runtime, run in the order they were added
+    // and shut down in reverse. The one way to reach one is service<T>(),
+    // where T is its class or any interface it derives from
+    // (service<PreferencesStore>() finds the runner's PreferencesService,
+    // service<InputSink>() the input service); the first that is a T wins.
     template <class T, class... Args>
     T& addService(Args&&... args)
     {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        return adoptService(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // For a service that must be built (and may be refused) before the
+    // runtime takes it: a display backend that fails to open.
+    template <class T>
+    T& adoptService(std::unique_ptr<T> owned)
+    {
+        static_assert(std::is_base_of_v<RuntimeService, T>);
         T& ref = *owned;
         services_.push_back({typeid(T), std::move(owned)});
         return ref;
@@ -75,8 +86,7 @@ public:
     template <class T>
     T* service() const
     {
-        // An exact match first; a class a service also derives from (the
-        // store behind the app's preferences service) by cross-cast.
+        // The exact class is checked first only because it is cheaper.
         if constexpr (std::is_base_of_v<RuntimeService, T>)
             for (auto& s : services_)
                 if (s.type == typeid(T))

@@ -1,9 +1,9 @@
 #include "platform/core/StateDump.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/KeyValueView.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/services/PreferencesStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -143,7 +143,7 @@ nlohmann::json dumpRuntime(Runtime& runtime)
     return out;
 }
 
-nlohmann::json dumpPreferences(const PreferencesStore* prefs)
+nlohmann::json dumpPreferences(const KeyValueView* prefs)
 {
     nlohmann::json out = nlohmann::json::object();
     if (!prefs)
@@ -183,7 +183,7 @@ nlohmann::json dumpLog(const LogCapture* log, size_t lastLines)
     };
 }
 
-nlohmann::json makeStateDump(Runtime& runtime, const PreferencesStore* prefs, const LogCapture* log)
+nlohmann::json makeStateDump(Runtime& runtime, const KeyValueView* prefs, const LogCapture* log)
 {
     nlohmann::json out = dumpRuntime(runtime);
     out["prefs"] = dumpPreferences(prefs);

@@ -36,7 +36,7 @@ namespace hf
 
 class GameObject;
 class LogCapture;
-class PreferencesStore;
+class KeyValueView;
 
 class DumpRegistry : public RuntimeService
 {
@@ -75,9 +75,9 @@ std::string objectPath(const GameObject& object);
 // The parts that need live scenes: scene, frame, time, objects, state.
 // Contributors come from the runtime's DumpRegistry, if it has one.
 nlohmann::json dumpRuntime(Runtime& runtime);
-nlohmann::json dumpPreferences(const PreferencesStore* prefs);
+nlohmann::json dumpPreferences(const KeyValueView* prefs);
 nlohmann::json dumpLog(const LogCapture* log, size_t lastLines = 20);
-nlohmann::json makeStateDump(Runtime& runtime, const PreferencesStore* prefs, const LogCapture* log);
+nlohmann::json makeStateDump(Runtime& runtime, const KeyValueView* prefs, const LogCapture* log);
 
 // Indented, with a final newline.
 std::string formatStateDump(const nlohmann::json& dump);

@@ -1,9 +1,8 @@
 #include "platform/input/Input.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ScreenSize.h"
 #include "platform/input/SdlGamepads.h"
-#include "platform/render/Draw2D.h"
-#include "platform/ui/UiService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,25 +37,8 @@ void Input::beginFrame()
     batch.swap(queue_);
     size_t i = 0;
     for (; i < batch.size(); ++i)
-    {
-        if (batch[i].type == InputEventType::Click)
-        {
-            // A click needs a clean press: wait while the button is busy this frame.
-            if (mouse_.down[0] || mouse_.up[0])
-                break;
-            if (applyClick(batch[i].key))
-            {
-                // The release follows and is held back to the next frame.
-                InputEvent up;
-                up.type = InputEventType::MouseUp;
-                up.button = 0;
-                batch.insert(batch.begin() + std::ptrdiff_t(i) + 1, up);
-            }
-            continue;
-        }
         if (!apply(batch[i]))
             break;
-    }
     // Whatever was held back goes before anything pushed meanwhile.
     queue_.insert(queue_.begin(), batch.begin() + std::ptrdiff_t(i), batch.end());
 
@@ -170,23 +152,10 @@ bool Input::apply(const InputEvent& e)
                 return false;
         fingerUp(e.id);
         return true;
-    case InputEventType::Click:
+    case InputEventType::Click: // resolved to pointer events before they get here
     case InputEventType::TextInput:
         return true;
     }
-    return true;
-}
-
-bool Input::applyClick(const std::string& path)
-{
-    std::optional<Vec2> centre = uiElementScreenCentre(runtime_, path);
-    if (!centre)
-    {
-        Log::warning("Input: click on '" + path + "': no such user interface element");
-        return false;
-    }
-    pointerMoveTo(*centre);
-    pointerDown(0);
     return true;
 }
 
@@ -310,8 +279,8 @@ Vec2 Input::toScreen(float windowX, float windowY) const { return {windowX, scre
 
 Vec2 Input::screenSize() const
 {
-    if (auto* overlay = runtime_.service<Overlay2D>())
-        return {float(overlay->screenWidth()), float(overlay->screenHeight())};
+    if (auto* screen = runtime_.service<ScreenSize>())
+        return {float(screen->screenWidth()), float(screen->screenHeight())};
     return {1280.0f, 720.0f};
 }
 

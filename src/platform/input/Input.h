@@ -141,7 +141,8 @@ public:
     void setCursorHandler(std::function<void(CursorLockMode, bool visible)> handler);
 
     // --- Screen ---
-    // From the display's 2D layer when there is one, else 1280 x 720.
+    // From the runtime's ScreenSize (the display's 2D layer) when there is
+    // one, else 1280 x 720.
     Vec2 screenSize() const;
 
     // --- For the user interface ---
@@ -166,7 +167,6 @@ private:
 
     void clearFrameState();
     bool apply(const InputEvent& e); // false: hold this event back to the next frame
-    bool applyClick(const std::string& path); // false: no such element
     void pointerDown(int button);
     void pointerUp(int button);
     void pointerMoveTo(Vec2 screen);

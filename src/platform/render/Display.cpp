@@ -2,7 +2,6 @@
 
 #include "platform/core/InputEvent.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Font.h"
@@ -316,10 +315,8 @@ public:
 private:
     void push(const InputEvent& e)
     {
-        // Runtime::service<InputSink>() does not compile (InputSink is not a
-        // service), so the sink is reached through the input service's type.
-        if (Input* input = runtime_.service<Input>())
-            static_cast<InputSink&>(*input).push(e);
+        if (InputSink* input = runtime_.service<InputSink>())
+            input->push(e);
     }
 
     static int buttonOf(Uint8 sdlButton)
@@ -433,22 +430,6 @@ private:
     bool hidden_ = false;
 };
 
-// The runtime builds services in place; the host lets a backend be opened
-// (and refused) before it is handed over.
-class DisplayHost final : public RuntimeService
-{
-public:
-    explicit DisplayHost(std::unique_ptr<DisplayService> d) : display_(std::move(d)) {}
-    void beginFrame() override { display_->beginFrame(); }
-    void render() override { display_->render(); }
-    void endFrame() override { display_->endFrame(); }
-    void onQuit() override { display_->onQuit(); }
-    DisplayService& display() { return *display_; }
-
-private:
-    std::unique_ptr<DisplayService> display_;
-};
-
 void addCompanions(Runtime& runtime, const DisplayConfig& config)
 {
     if (Overlay2D* overlay = runtime.service<Overlay2D>())
@@ -463,7 +444,7 @@ void addCompanions(Runtime& runtime, const DisplayConfig& config)
 
 bool installDisplay(Runtime& runtime, const DisplayConfig& config)
 {
-    if (runtime.service<DisplayHost>())
+    if (runtime.service<DisplayService>())
     {
         Log::error("Render: a display is already installed");
         return false;
@@ -499,26 +480,27 @@ bool installDisplay(Runtime& runtime, const DisplayConfig& config)
             return false;
         display = std::move(window);
     }
-    runtime.addService<DisplayHost>(std::move(display));
+    // Opened first, so a backend that cannot open is never installed.
+    runtime.adoptService(std::move(display));
     return true;
 }
 
 bool captureFrame(Runtime& runtime, Image& out)
 {
-    DisplayHost* h = runtime.service<DisplayHost>();
-    return h && h->display().capture(out);
+    DisplayService* d = runtime.service<DisplayService>();
+    return d && d->capture(out);
 }
 
 DisplayStats displayStats(Runtime& runtime)
 {
-    DisplayHost* h = runtime.service<DisplayHost>();
-    return h ? h->display().stats() : DisplayStats{};
+    DisplayService* d = runtime.service<DisplayService>();
+    return d ? d->stats() : DisplayStats{};
 }
 
 void finishFrames(Runtime& runtime)
 {
-    if (DisplayHost* h = runtime.service<DisplayHost>())
-        h->display().finish();
+    if (DisplayService* d = runtime.service<DisplayService>())
+        d->finish();
 }
 
 bool writePng(const std::string& path, const Image& image)
@@ -538,14 +520,14 @@ bool writePng(const std::string& path, const Image& image)
 
 bool saveScreenshot(Runtime& runtime, const std::string& pngPath)
 {
-    DisplayHost* h = runtime.service<DisplayHost>();
-    if (!h)
+    DisplayService* d = runtime.service<DisplayService>();
+    if (!d)
     {
         Log::error("Render: no display to take a screenshot from");
         return false;
     }
     Image img;
-    if (!h->display().capture(img))
+    if (!d->capture(img))
     {
         Log::error("Render: the display has drawn no frame to save to '" + pngPath + "'");
         return false;

@@ -4,6 +4,7 @@
 // scene and its image effects. Everything here is CPU data, usable headless.
 #include "platform/core/Math.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/ScreenSize.h"
 
 #include <cstdint>
 #include <memory>
@@ -103,7 +104,7 @@ private:
 // The frame's 2D layer as a runtime service. installDisplay adds one; tests
 // and headless tools may add it themselves. The list is cleared when a frame
 // begins, so after Runtime::frame() it still holds that frame's quads.
-class Overlay2D : public RuntimeService
+class Overlay2D : public RuntimeService, public ScreenSize
 {
 public:
     Overlay2D(int screenWidth = 1280, int screenHeight = 720) : width_(screenWidth), height_(screenHeight) {}
@@ -120,8 +121,8 @@ public:
     const TextureRegistry& textures() const { return textures_; }
 
     // Size of the drawable area in pixels (the window or offscreen target).
-    int screenWidth() const { return width_; }
-    int screenHeight() const { return height_; }
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
     void setScreenSize(int w, int h)
     {
         width_ = w;

@@ -15,6 +15,8 @@
 // Every value has one type. Reading a key with another type gives the absent
 // value (0, 0.0f, empty text) or the default given. NaN is kept as the one
 // quiet NaN; infinities and every finite float are kept bit for bit.
+#include "platform/core/KeyValueView.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,15 +30,14 @@
 namespace hf
 {
 
-class PreferencesStore
+class PreferencesStore : public KeyValueView
 {
 public:
-    using Value = std::variant<std::int32_t, float, std::string>;
 
     static constexpr std::string_view fileName = "prefs.json";
 
     PreferencesStore() = default;
-    ~PreferencesStore();
+    ~PreferencesStore() override;
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
@@ -59,7 +60,7 @@ public:
     float getFloat(std::string_view key, float fallback) const;
     std::string getString(std::string_view key) const { return getString(key, {}); }
     std::string getString(std::string_view key, std::string_view fallback) const;
-    std::optional<Value> value(std::string_view key) const;
+    std::optional<Value> value(std::string_view key) const override;
 
     // Keys and text must be valid UTF-8; anything else is refused with a
     // warning. Setting the value a key already holds changes nothing.
@@ -70,7 +71,7 @@ public:
     void deleteAll();
 
     // Every key, in byte order.
-    std::vector<std::string> keys() const;
+    std::vector<std::string> keys() const override;
 
     bool isDirty() const { return dirty_; }
     // Writes pending changes; true when nothing is left unwritten. A failure

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScriptedClick.h"
 
 #include <string>
 #include <vector>
@@ -225,25 +226,20 @@ TEST_F(InputLayer, ScriptedClickOnANamedButtonRunsItsOperation)
     play.gameObject().addComponent<Button>().onClick.bind(menu, "PlayGame");
     frame();
 
-    InputEvent click;
-    click.type = InputEventType::Click;
-    click.key = "Canvas/Panel/PlayButton";
-    input_->push(click);
+    EXPECT_TRUE(pushScriptedClick(rt_, *input_, "Canvas/Panel/PlayButton"));
     frame();
     EXPECT_EQ(counter.plays, 0); // pressed; the release comes next frame
     EXPECT_TRUE(input_->getMouseButtonDown(0));
     frame();
     EXPECT_EQ(counter.plays, 1);
 
-    click.key = "PlayButton"; // by object name
-    input_->push(click);
+    EXPECT_TRUE(pushScriptedClick(rt_, *input_, "PlayButton")); // by object name
     frame();
     frame();
     EXPECT_EQ(counter.plays, 2);
 
     LogCapture capture;
-    click.key = "NoSuchButton";
-    input_->push(click);
+    EXPECT_FALSE(pushScriptedClick(rt_, *input_, "NoSuchButton"));
     frame();
     frame();
     EXPECT_EQ(counter.plays, 2);
