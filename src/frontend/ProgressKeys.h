@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,26 @@ inline void write(PreferencesStore& s, Key<float> k, float v) { s.setFloat(k.nam
 // The start pattern: read the key if present, else write its default and use it.
 int32_t readOrCreate(PreferencesStore& s, Key<int32_t> k);
 float readOrCreate(PreferencesStore& s, Key<float> k);
+
+// The range a stored number must lie in to be used as it is.
+template <class T>
+struct Range
+{
+    T min;
+    T max;
+};
+inline constexpr Range<int32_t> AnyInt{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+inline constexpr Range<int32_t> CoinsRange{0, std::numeric_limits<int32_t>::max()};
+inline constexpr Range<float> VolumeRange{0.0f, 1.0f};       // linear factor
+inline constexpr Range<float> BrightnessRange{-1.0f, 1.0f};  // offset
+inline constexpr Range<float> SensitivityRange{0.01f, 1.0f}; // degrees per pixel of drag
+
+// Reads a stored number for use. Absent: the key's default. A value of
+// another type, or a float that is not finite, counts as absent, and one
+// outside `range` is clamped into it, each with a warning naming the key.
+// The store keeps what it holds.
+int32_t readChecked(const PreferencesStore& s, Key<int32_t> k, Range<int32_t> range = AnyInt);
+float readChecked(const PreferencesStore& s, Key<float> k, Range<float> range);
 
 inline bool isSet(const PreferencesStore& s, Flag f) { return s.hasKey(f.name); }
 inline void set(PreferencesStore& s, Flag f) { s.setInt(f.name, 0); }

@@ -64,7 +64,7 @@ void CoinsCollectedManager::CollectCoins()
                      " coins not banked");
         return;
     }
-    const int64_t balance = progress::read(*store, progress::Coins);
+    const int64_t balance = progress::readChecked(*store, progress::Coins, progress::CoinsRange);
     progress::write(*store, progress::Coins, saturated(balance + coinsCollected));
 }
 

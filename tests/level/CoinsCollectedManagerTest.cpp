@@ -1,6 +1,7 @@
 #include "frontend/ProgressKeys.h"
 #include "level/CoinsCollectedManager.h"
 #include "level/GamePlayUI.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Label.h"
 
@@ -8,6 +9,8 @@
 
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace hf::test
 {
@@ -66,14 +69,14 @@ TEST(CoinsCollectedManager, DoublingThenBankingAddsTwiceTheRunsCoinsEachTime)
 TEST(CoinsCollectedManager, BanksOntoTheStoredBalanceAndDoublesTwiceAsFour)
 {
     BankFixture f;
-    progress::write(*f.store, progress::Coins, -5);
+    progress::write(*f.store, progress::Coins, 5);
     GamePlayUI::collectedCoinNum = 3;
     f.frame();
     f.bank->CoinsDoubleRewardVideo();
     f.bank->CoinsDoubleRewardVideo();
     EXPECT_EQ(f.bank->coinsCollected, 12);
     f.bank->CollectCoins();
-    EXPECT_EQ(f.coins(), 7);
+    EXPECT_EQ(f.coins(), 17);
 
     GamePlayUI::collectedCoinNum = 0;
     BankFixture empty;
@@ -114,6 +117,41 @@ TEST(CoinsCollectedManager, SumsStopAtTheLimitOfTheBalance)
         EXPECT_EQ(f.bank->coinTextWinScreen->text(), std::to_string(c.total));
         f.bank->CollectCoins();
         EXPECT_EQ(f.coins(), c.balance);
+    }
+    GamePlayUI::collectedCoinNum = 0;
+}
+
+TEST(CoinsCollectedManager, AStoredBalanceThatIsNoCountBanksOntoZeroWithAWarning)
+{
+    struct Case
+    {
+        const char* name;
+        PreferencesStore::Value stored;
+    };
+    const Case cases[] = {
+        {"negative", int32_t(-5)},
+        {"text", std::string("lots")},
+        {"a decimal", 2.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BankFixture f;
+        std::visit([&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int32_t>)
+                f.store->setInt("coins", v);
+            else if constexpr (std::is_same_v<V, float>)
+                f.store->setFloat("coins", v);
+            else
+                f.store->setString("coins", v);
+        }, c.stored);
+        GamePlayUI::collectedCoinNum = 3;
+        f.frame();
+        LogCapture log;
+        f.bank->CollectCoins();
+        EXPECT_EQ(f.coins(), 3);
+        EXPECT_EQ(log.warnings(), 1);
     }
     GamePlayUI::collectedCoinNum = 0;
 }
