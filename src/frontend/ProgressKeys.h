@@ -56,6 +56,8 @@ inline constexpr Key<int32_t> Vibration{"vibration", 0};
 inline constexpr Key<float> Volume{"volume", 1.0f};
 inline constexpr Key<float> Brightness{"brightness", 0.0f};
 inline constexpr Key<float> Sensitivity{"sensitivity", 0.2f};
+// Sound captions and the enemy marker: 1 shows them, anything else does not.
+inline constexpr Key<int32_t> Captions{"captions", 0};
 
 inline constexpr std::array<Key<int32_t>, 4> CardKeys{SpeedUpCard, MagnetCard, InvisibleCard, DocumentCard};
 

@@ -19,6 +19,8 @@ void GameplayWaveSimulator::awake()
     if (InvisibleCardManager* card = invisible.get())
         card->isInvisible = false;
     SpeedUpItemManager::isSpeedUp = false;
+    // A card request left pending by a previous level is not this run's.
+    SpeedUpItemManager::isUseTheSpeedCard = false;
     MagnetAbility::isMagnet = false;
     if (ShowDocsManager* reveal = docs.get())
         reveal->isAllDocShowed = false;

@@ -75,6 +75,7 @@ TEST(GameplayWaveSimulator, CreationClearsTheAbilitiesAndRepairsZeroes)
     {
         set(start);
         SpeedUpItemManager::isSpeedUp = true;
+        SpeedUpItemManager::isUseTheSpeedCard = true;
         MagnetAbility::isMagnet = true;
         Runtime rt;
         InvisibleCardManager* invisible = nullptr;
@@ -96,6 +97,7 @@ TEST(GameplayWaveSimulator, CreationClearsTheAbilitiesAndRepairsZeroes)
         EXPECT_FALSE(invisible->isInvisible);
         EXPECT_FALSE(docs->isAllDocShowed);
         EXPECT_FALSE(SpeedUpItemManager::isSpeedUp);
+        EXPECT_FALSE(SpeedUpItemManager::isUseTheSpeedCard);
         EXPECT_FALSE(MagnetAbility::isMagnet);
         const bool zero = start.first == 0 || start.second == 0;
         EXPECT_EQ(now(), zero ? Pair(2, 3) : start);

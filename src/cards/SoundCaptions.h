@@ -1,0 +1,91 @@
+#pragma once
+// Sound cues made visible: short captions at the bottom of the screen for
+// the enemy's chase, kill and escape stings, its footsteps while near, the
+// abilities starting and ending and the pick-ups, and a marker at the
+// screen's edge pointing towards the enemy while it can be heard.
+//
+// Off unless the stored "captions" is 1 (or the --captions switch is given).
+// The cues are read off the flags every frame, as every other reader does;
+// nothing shows over a result screen.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Draw2D.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace hf
+{
+
+class InvisibleCardManager;
+class Label;
+class ShowDocsManager;
+class Transform;
+class UiImage;
+
+class SoundCaptions : public Component
+{
+    HF_COMPONENT(SoundCaptions)
+public:
+    static constexpr float lineSeconds = 3.0f;
+    static constexpr size_t maxLines = 3;
+    // Captions on whatever the store says (tests, recordings).
+    static inline bool forceOn = false;
+
+    // Metres within which the enemy's chase can be heard, and its steps.
+    float hearingDistance = 40.0f;
+    float footstepDistance = 12.0f;
+
+    Ref<GameObject> captionPanel;
+    Ref<Label> captionText;
+    // The marker rides an ellipse around the screen's centre, with these
+    // radii as fractions of the screen, showing the arrow of its direction
+    // (eight sprites clockwise from straight ahead).
+    Ref<UiImage> marker;
+    std::array<TextureId, 8> markerArrows{};
+    Vec2 markerRadius{0.44f, 0.30f};
+    // The listener: the player's camera.
+    Ref<Transform> listener;
+    Ref<InvisibleCardManager> invisible;
+    Ref<ShowDocsManager> docs;
+
+    bool enabled() const { return enabled_; }
+    std::vector<std::string> lines() const;
+    bool markerShown() const { return markerShown_; }
+    // Degrees clockwise from straight ahead, seen from above.
+    float markerAngle() const { return markerAngle_; }
+
+    void start() override;
+    void lateUpdate() override;
+
+private:
+    struct Line
+    {
+        std::string text;
+        double until;
+    };
+    struct Cues
+    {
+        bool chasing = false, caught = false;
+        bool speedUp = false, speedCard = false, magnet = false, reveal = false, hidden = false;
+        int docs = 0, coins = 0;
+    };
+    Cues read() const;
+    void compare(const Cues& was, const Cues& now);
+    void say(const std::string& text, float seconds = lineSeconds);
+    void followEnemy();
+    void placeMarker(Vec3 towards);
+    void show();
+    bool resultScreenShown() const;
+    void hideAll();
+
+    std::vector<Line> lines_;
+    Cues seen_;
+    bool enabled_ = false;
+    bool markerShown_ = false;
+    float markerAngle_ = 0.0f;
+};
+
+} // namespace hf
