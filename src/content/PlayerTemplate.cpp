@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
+#include "frontend/OptionManager.h"
 #include "player/FirstPersonController.h"
 #include "player/FixedButton.h"
 #include "player/FixedTouchField.h"
@@ -369,6 +370,8 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
         f.playerVoice = Ref<PlayerBreathVoiceManager>(voice);
     });
     out.root = &root;
+    // Applies the stored settings, the look sensitivity among them, as the scene starts.
+    root.addComponent<OptionManager>();
 
     buildControls(s, *out.controller, out, setup.controlsShown);
     return out;
