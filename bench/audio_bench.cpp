@@ -1,12 +1,15 @@
 // Audio costs: mixing many sources, posting commands from the game thread,
-// and synthesising the sound catalogue at start-up.
+// and synthesising the game's sounds the first time a scene asks for them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
-#include "platform/audio/SoundCatalogue.h"
+#include "content/sounds/GameSounds.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Runtime.h"
 #include "platform/audio/Synth.h"
 
 using namespace hf;
@@ -99,14 +102,31 @@ static void BM_Post1000Commands(benchmark::State& state)
 }
 BENCHMARK(BM_Post1000Commands)->Unit(benchmark::kMicrosecond);
 
-// Every catalogue sound, on one thread and spread over four.
-static void BM_SynthesiseCatalogue(benchmark::State& state)
+// Synthesis of one sound on first use, from a fresh runtime each time: the
+// tutorial's longest (its music), its footsteps and one enemy's chase loop;
+// and every sound the game has, the most a run could ever make.
+static void synthesise(benchmark::State& state, const std::vector<std::string>& names)
 {
     for (auto _ : state)
     {
-        SoundCatalogue c = SoundCatalogue::generate(1, int(state.range(0)));
-        benchmark::DoNotOptimize(c.all().data());
+        Runtime rt;
+        for (const std::string& name : names)
+            benchmark::DoNotOptimize(gameSound(rt, name).get());
     }
-    state.counters["threads"] = double(state.range(0));
 }
-BENCHMARK(BM_SynthesiseCatalogue)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+static void BM_SynthesiseMusicWorld(benchmark::State& state) { synthesise(state, {"music_world"}); }
+static void BM_SynthesiseFootsteps(benchmark::State& state)
+{
+    synthesise(state, {"footstep_concrete_1", "footstep_concrete_2", "footstep_concrete_3", "footstep_concrete_4"});
+}
+static void BM_SynthesiseChaseLoop(benchmark::State& state) { synthesise(state, {"Crazy_chase_loop"}); }
+static void BM_SynthesiseEverySound(benchmark::State& state)
+{
+    Runtime rt;
+    gameSound(rt, "breath");
+    synthesise(state, rt.service<AudioService>()->sounds().names());
+}
+BENCHMARK(BM_SynthesiseMusicWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesiseFootsteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesiseChaseLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesiseEverySound)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,6 @@
 #include "content/EnemyTemplates.h"
 
+#include "content/sounds/GameSounds.h"
 #include "enemy/DeadAnimationsManager.h"
 #include "enemy/DeadlyObstacle.h"
 #include "enemy/KillAnimationCue.h"
@@ -11,7 +12,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/Synth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -59,15 +59,6 @@ struct Gait
     KillStyle kill;
 };
 
-struct Voice
-{
-    float root; // semitones from A4
-    float bpm;
-    synth::Waveform wave;
-    float cutoff; // drone low-pass, Hz
-    uint64_t seed;
-};
-
 struct Look
 {
     Color body, skin, accent, eyes;
@@ -78,7 +69,6 @@ struct Kind
 {
     Look look;
     Gait gait;
-    Voice voice;
 };
 
 const Kind& kindOf(EnemyKind kind)
@@ -87,128 +77,25 @@ const Kind& kindOf(EnemyKind kind)
         // Crazy: straitjacket, lurching limp, arms reaching out, jerky head.
         {{Color(0.86f, 0.84f, 0.76f), Color(0.82f, 0.76f, 0.72f), Color(0.28f, 0.2f, 0.14f), Color(1.6f, 1.6f, 1.2f),
           1.86f, 0.85f},
-         {1.0f, 30, 10, 0.55f, 45, 20, 12, -70, 1.4f, 4, 25, 0.04f, 0.7f, KillStyle::Grab},
-         {-24, 132, synth::Waveform::Saw, 700, 11}},
+         {1.0f, 30, 10, 0.55f, 45, 20, 12, -70, 1.4f, 4, 25, 0.04f, 0.7f, KillStyle::Grab}},
         // Prisoner: orange jumpsuit, cuffs, a steady march.
         {{Color(0.92f, 0.45f, 0.1f), Color(0.62f, 0.46f, 0.36f), Color(0.55f, 0.55f, 0.58f), Color(1.4f, 0.3f, 0.1f),
           1.8f, 1.0f},
-         {1.05f, 28, 22, 0.6f, 42, 40, 10, 0, 2.2f, 2, 4, 0.03f, 0.0f, KillStyle::Grab},
-         {-27, 118, synth::Waveform::Square, 520, 23}},
+         {1.05f, 28, 22, 0.6f, 42, 40, 10, 0, 2.2f, 2, 4, 0.03f, 0.0f, KillStyle::Grab}},
         // FATMAN: huge belly, slow waddle, crushing hug.
         {{Color(0.74f, 0.72f, 0.6f), Color(0.86f, 0.66f, 0.56f), Color(0.3f, 0.22f, 0.18f), Color(1.2f, 0.9f, 0.2f),
           1.92f, 1.8f},
-         {1.5f, 18, 14, 0.9f, 26, 24, 6, -15, 3.0f, 5, 3, 0.06f, 0.1f, KillStyle::Hug},
-         {-33, 96, synth::Waveform::Triangle, 380, 37}},
+         {1.5f, 18, 14, 0.9f, 26, 24, 6, -15, 3.0f, 5, 3, 0.06f, 0.1f, KillStyle::Hug}},
         // Mechanics: blue overalls, yellow hard hat, a wrench swung overhead.
         {{Color(0.2f, 0.3f, 0.46f), Color(0.7f, 0.55f, 0.45f), Color(0.95f, 0.78f, 0.1f), Color(0.3f, 1.4f, 1.6f),
           1.76f, 1.1f},
-         {0.95f, 26, 20, 0.55f, 40, 36, 14, 0, 2.0f, 2, 6, 0.025f, 0.0f, KillStyle::Chop},
-         {-22, 124, synth::Waveform::Square, 900, 41}},
+         {0.95f, 26, 20, 0.55f, 40, 36, 14, 0, 2.0f, 2, 6, 0.025f, 0.0f, KillStyle::Chop}},
         // Butcher: towering, blood-stained apron, sack mask, cleaver.
         {{Color(0.3f, 0.16f, 0.13f), Color(0.66f, 0.52f, 0.4f), Color(0.82f, 0.8f, 0.74f), Color(1.8f, 0.05f, 0.02f),
           2.02f, 1.3f},
-         {1.2f, 24, 12, 0.65f, 38, 30, 16, 0, 2.6f, 3, 2, 0.04f, 0.0f, KillStyle::Chop},
-         {-29, 104, synth::Waveform::Saw, 450, 53}},
+         {1.2f, 24, 12, 0.65f, 38, 30, 16, 0, 2.6f, 3, 2, 0.04f, 0.0f, KillStyle::Chop}},
     };
     return kinds[int(kind)];
-}
-
-// ---- sounds ------------------------------------------------------------------
-
-using namespace synth;
-
-// One drum-like thump: a falling sine with a quick decay.
-Signal thump(float fromHz, float toHz, float seconds, float tau)
-{
-    Signal s = sweep(Waveform::Sine, fromHz, toHz, seconds);
-    applyExpDecay(s, tau, 0.002f);
-    return s;
-}
-
-AudioClipRef chaseLoop(const char* name, const Voice& v)
-{
-    const float beat = 60.0f / v.bpm;
-    const float period = beat * 8.0f;
-    const float fade = 0.08f;
-    const float length = period + fade;
-    // A tritone drone, throbbing on the beat.
-    Signal drone = tone(v.wave, noteHz(v.root), length);
-    mixInto(drone, tone(v.wave, noteHz(v.root + 6.0f) * 1.004f, length), 0.0f, 0.8f);
-    lowpass(drone, v.cutoff, 1.2f);
-    Signal throb(length);
-    for (size_t i = 0; i < throb.size(); ++i)
-    {
-        const float t = float(double(i) / throb.rate);
-        throb[i] = 0.35f + 0.65f * std::exp(-std::fmod(t, beat) / (beat * 0.4f));
-    }
-    multiply(drone, throb);
-    Signal loop = drone;
-    scale(loop, 0.5f);
-    for (int k = 0; k < 8; ++k)
-    {
-        mixInto(loop, thump(150.0f, 42.0f, 0.3f, 0.09f), float(k) * beat, k % 4 == 0 ? 1.0f : 0.7f);
-        Signal hat = noise(NoiseColour::White, 0.07f, v.seed + uint64_t(k));
-        highpass(hat, 5000.0f);
-        applyExpDecay(hat, 0.018f);
-        mixInto(loop, hat, (float(k) + 0.5f) * beat, 0.25f);
-    }
-    loop.samples.resize(loop.frameAt(length), 0.0f);
-    crossfadeLoop(loop, period, fade);
-    normalize(loop, 0.8f);
-    return toClip(std::string(name) + "_chase_loop", loop);
-}
-
-AudioClipRef killSting(const char* name, const Voice& v)
-{
-    const float length = 1.8f;
-    Signal s = chord(Waveform::Saw, {noteHz(v.root + 24), noteHz(v.root + 25), noteHz(v.root + 30)}, length);
-    lowpass(s, 2600.0f);
-    applyExpDecay(s, 0.55f, 0.004f);
-    Signal burst = noise(NoiseColour::Pink, 0.4f, v.seed + 100);
-    applyExpDecay(burst, 0.09f);
-    mixInto(s, burst, 0.0f, 0.7f);
-    mixInto(s, thump(110.0f, 35.0f, 0.6f, 0.2f), 0.0f, 1.0f);
-    reverbInPlace(s, ReverbSettings{0.75f, 0.45f, 0.35f, 1.0f, 0.8f});
-    normalize(s, 0.9f);
-    return toClip(std::string(name) + "_sting_kill", s);
-}
-
-AudioClipRef escapeSting(const char* name, const Voice& v)
-{
-    const float length = 1.6f;
-    Signal s = sweep(Waveform::Triangle, noteHz(v.root + 19), noteHz(v.root + 7), length);
-    applyExpDecay(s, 0.6f, 0.03f);
-    Signal pad = chord(Waveform::Sine, {noteHz(v.root + 12), noteHz(v.root + 15)}, length);
-    fadeIn(pad, 0.2f);
-    fadeOut(pad, 0.9f);
-    mixInto(s, pad, 0.0f, 0.5f);
-    reverbInPlace(s, ReverbSettings{0.8f, 0.5f, 0.4f, 1.0f, 1.0f});
-    normalize(s, 0.7f);
-    return toClip(std::string(name) + "_sting_escape", s);
-}
-
-// The blow of the kill animation, played by its event.
-AudioClipRef attackHit(const char* name, const Voice& v)
-{
-    Signal s = noise(NoiseColour::Brown, 0.3f, v.seed + 200);
-    bandpass(s, 900.0f, 1.0f);
-    applyExpDecay(s, 0.07f, 0.002f);
-    mixInto(s, thump(220.0f, 60.0f, 0.3f, 0.08f), 0.0f, 0.8f);
-    normalize(s, 0.9f);
-    return toClip(std::string(name) + "_attack_hit", s);
-}
-
-AudioClipRef spikeHit()
-{
-    Signal s = noise(NoiseColour::White, 0.4f, 7001);
-    bandpass(s, 2500.0f, 2.0f);
-    applyExpDecay(s, 0.06f, 0.001f);
-    Signal ring = chord(Waveform::Sine, {1250.0f, 1870.0f, 2710.0f}, 0.9f);
-    applyExpDecay(ring, 0.22f, 0.001f);
-    mixInto(s, ring, 0.0f, 0.6f);
-    mixInto(s, thump(160.0f, 50.0f, 0.4f, 0.1f), 0.0f, 0.9f);
-    normalize(s, 0.9f);
-    return toClip("spikes_hit", s);
 }
 
 // ---- animation ---------------------------------------------------------------
@@ -440,13 +327,13 @@ GameObject& buildFigure(EnemyKind kind, GameObject& root)
     return npcHead;
 }
 
-struct EnemyAssets
+// The enemy's sounds are named after it: "<name>_chase_loop" and so on.
+AudioClipRef enemySound(GameObject& root, EnemyKind kind, const char* part)
 {
-    std::shared_ptr<const AnimatorController> controller;
-    AudioClipRef chase, kill, escape;
-};
+    return gameSound(root.scene().runtime(), std::string(kSettings[int(kind)].name) + part);
+}
 
-void buildEnemy(EnemyKind kind, const EnemyAssets& assets, GameObject& root)
+void buildEnemy(EnemyKind kind, GameObject& root)
 {
     const EnemySettings& s = kSettings[int(kind)];
     GameObject& npcHead = buildFigure(kind, root);
@@ -466,16 +353,17 @@ void buildEnemy(EnemyKind kind, const EnemyAssets& assets, GameObject& root)
         a.setMaxDistance(40.0f);
         a.setOutputGroup("SFX");
     });
-    auto& animator = root.addComponent<Animator>([&](Animator& a) { a.controller = assets.controller; });
+    auto& animator = root.addComponent<Animator>(
+        [&](Animator& a) { a.controller = controllerFor(kind, enemySound(root, kind, "_attack_hit")); });
     auto& animations = root.addComponent<NPC_Animations>([&](NPC_Animations& a) {
         a.animator = Ref<Animator>(animator);
         a.animationLayer = 1;
     });
     auto& sounds = root.addComponent<NPC_Sounds>([&](NPC_Sounds& n) {
         n.src = Ref<AudioSource>(src);
-        n.chaseMusic = assets.chase;
-        n.killClip = assets.kill;
-        n.escapeClip = assets.escape;
+        n.chaseMusic = enemySound(root, kind, "_chase_loop");
+        n.killClip = enemySound(root, kind, "_sting_kill");
+        n.escapeClip = enemySound(root, kind, "_sting_escape");
     });
     root.addComponent<TriggerAnimationSound>([&](TriggerAnimationSound& t) { t.src = Ref<AudioSource>(src); });
     auto& behave = root.addComponent<NPC_Behave>([&](NPC_Behave& b) {
@@ -503,14 +391,7 @@ const EnemySettings& enemySettings(EnemyKind kind) { return kSettings[int(kind)]
 
 TemplateRef makeEnemyTemplate(EnemyKind kind)
 {
-    const char* name = kSettings[int(kind)].name;
-    const Voice& voice = kindOf(kind).voice;
-    EnemyAssets assets;
-    assets.controller = controllerFor(kind, attackHit(name, voice));
-    assets.chase = chaseLoop(name, voice);
-    assets.kill = killSting(name, voice);
-    assets.escape = escapeSting(name, voice);
-    return makeTemplate(name, [kind, assets](GameObject& root) { buildEnemy(kind, assets, root); });
+    return makeTemplate(kSettings[int(kind)].name, [kind](GameObject& root) { buildEnemy(kind, root); });
 }
 
 std::vector<TemplateRef> makeEnemyTemplates()
@@ -539,10 +420,9 @@ TemplateRef makeDeadlyObstacleTemplate(Vec3 size)
     auto spikes = material("Spikes", Color(0.35f, 0.08f, 0.06f));
     spikes->setFloat("_Smoothness", 0.6f);
     auto bed = material("SpikeBed", Color(0.16f, 0.14f, 0.13f));
-    AudioClipRef sound = spikeHit();
     return makeTemplate("DeadlyObstacle", [=](GameObject& root) {
         root.setTag("Obstacle");
-        makeDeadlyObstacle(root, size, {0, size.y * 0.5f, 0}, sound);
+        makeDeadlyObstacle(root, size, {0, size.y * 0.5f, 0}, gameSound(root.scene().runtime(), "spikes_hit"));
         piece(root.transform(), "Bed", Meshes::unitBox(), {0, 0.03f, 0}, {size.x, 0.06f, size.z}, bed);
         const int rows = std::max(2, int(size.x / 0.4f));
         const int columns = std::max(2, int(size.z / 0.4f));

@@ -1,10 +1,10 @@
 #include "content/PlayerTemplate.h"
 
+#include "content/sounds/GameSounds.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -53,17 +53,6 @@ public:
                 overlay->releaseTexture(id);
     }
 };
-
-const SoundCatalogue* catalogue(Scene& scene)
-{
-    AudioService* audio = scene.runtime().service<AudioService>();
-    return audio ? &audio->catalogue() : nullptr;
-}
-
-AudioClipRef sound(const SoundCatalogue* sounds, std::string_view name)
-{
-    return sounds ? sounds->get(name) : nullptr;
-}
 
 void addMesh(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
 {
@@ -301,7 +290,7 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
 {
     Scene::Batch batch(s);
     PlayerObjects out;
-    const SoundCatalogue* sounds = catalogue(s);
+    Runtime& rt = s.runtime();
     const bool touch = setup.touchMode.value_or(s.runtime().config().touchMode);
 
     GameObject& root = s.createObject("Player");
@@ -346,7 +335,7 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
     });
     auto& voice = voiceObject.addComponent<PlayerBreathVoiceManager>([&](PlayerBreathVoiceManager& v) {
         v.src = Ref<AudioSource>(out.voice);
-        v.jumpVoice = sound(sounds, "breath");
+        v.jumpVoice = gameSound(rt, "breath");
     });
 
     out.controller = &root.addComponent<FirstPersonController>([&](FirstPersonController& f) {
@@ -360,12 +349,9 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
         f.m_HeadBob.HorizontalBobRange = 0.06f;
         f.m_HeadBob.VerticalBobRange = 0.05f;
         f.m_HeadBob.VerticaltoHorizontalRatio = 2.0f;
-        if (sounds)
-        {
-            f.m_FootstepSounds = sounds->footsteps(setup.footsteps);
-            f.m_JumpSound = sound(sounds, "jump");
-            f.m_LandSound = sound(sounds, std::string("land_") + surfaceName(setup.footsteps));
-        }
+        f.m_FootstepSounds = footstepSounds(rt, setup.footsteps);
+        f.m_JumpSound = gameSound(rt, "jump");
+        f.m_LandSound = gameSound(rt, std::string("land_") + surfaceName(setup.footsteps));
         f.playerArmAnimations = Ref<PlayerAnimationsManager>(armAnimations);
         f.playerVoice = Ref<PlayerBreathVoiceManager>(voice);
     });

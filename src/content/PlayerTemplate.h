@@ -9,7 +9,7 @@
 //
 //   PlayerObjects player = buildPlayer(scene, {.feet = {0, 0, -12}, .yaw = 0});
 //   ... buildTour(scene, {.playerUI = Ref<GameObject>(player.playerUI), ...});
-#include "platform/audio/SoundCatalogue.h"
+#include "content/sounds/SurfaceSounds.h"
 #include "platform/core/Math.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "content/TourTemplate.h"
 
 #include "content/PlayerTemplate.h"
+#include "content/sounds/GameSounds.h"
 #include "level/ShotlineWorldManager.h"
 #include "platform/animation/AnimationClip.h"
-#include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -78,12 +78,6 @@ private:
     float elapsed_ = 0.0f;
     int shown_ = -1;
 };
-
-AudioClipRef sound(Scene& s, const std::string& name)
-{
-    AudioService* audio = s.runtime().service<AudioService>();
-    return audio ? audio->catalogue().get(name) : nullptr;
-}
 
 RectTransform& element(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pivot, Vec2 position,
                        Vec2 size)
@@ -220,19 +214,20 @@ TourObjects buildTour(Scene& s, const TourSetup& setup)
     }
 
     GameObject& intro = s.createObject("IntroMusic");
-    loopingSource(intro, sound(s, "music_intro"), 0.15f, "Music");
+    loopingSource(intro, gameSound(s.runtime(), "music_intro"), 0.15f, "Music");
     out.introMusic = &intro;
 
     AudioSource* music = setup.sourceMusic.get();
     if (!music)
     {
         GameObject& o = s.createObject("LevelMusic");
-        music = &loopingSource(o, sound(s, setup.musicClip), 0.7f, "Music");
+        music = &loopingSource(o, gameSound(s.runtime(), setup.musicClip), 0.7f, "Music");
         o.setActive(false);
     }
     AudioSource* ambience = setup.sourceAtmo.get();
     if (!ambience)
-        ambience = &loopingSource(s.createObject("LevelAmbience"), sound(s, setup.ambienceClip), 0.2f, "SFX");
+        ambience = &loopingSource(s.createObject("LevelAmbience"), gameSound(s.runtime(), setup.ambienceClip), 0.2f,
+                                  "SFX");
     out.music = music;
     out.ambience = ambience;
 
@@ -271,8 +266,8 @@ TourObjects buildTour(Scene& s, const TourSetup& setup)
         d.label = Ref<Label>(number);
         d.duration = setup.countdownSeconds;
         d.source = Ref<AudioSource>(beeps);
-        d.beep = sound(s, "beep_countdown");
-        d.go = sound(s, "beep_go");
+        d.beep = gameSound(s.runtime(), "beep_countdown");
+        d.go = gameSound(s.runtime(), "beep_go");
     });
     count.gameObject().setActive(false);
     out.countdown = &count.gameObject();

@@ -7,7 +7,7 @@
 #include "content/LevelHud.h"
 #include "content/LevelLayout.h"
 #include "content/LevelPhysics.h"
-#include "content/LevelSounds.h"
+#include "content/sounds/GameSounds.h"
 #include "content/PlayerTemplate.h"
 #include "content/TourTemplate.h"
 #include "enemy/DeadAnimationsManager.h"
@@ -243,10 +243,10 @@ private:
             t.runOnStart = false;
         });
         GameObject& music = s_.createObject("Music");
-        auto& musicSource = source(music, levelSound(rt, "music_world"), true, true, 0.7f);
+        auto& musicSource = source(music, gameSound(rt, "music_world"), true, true, 0.7f);
         music.setActive(false);
         GameObject& ambience = s_.createObject("Ambience");
-        auto& atmo = source(ambience, levelSound(rt, "ambience_drone"), true, true, 0.3f);
+        auto& atmo = source(ambience, gameSound(rt, "ambience_drone"), true, true, 0.3f);
         GameObject& jingles = s_.createObject("GameState");
         auto& jingleSource = source(jingles, {}, false, false, 1.0f);
 
@@ -264,8 +264,8 @@ private:
             g.pickEffectObj = Ref<GameObject>(hud.pickFlash);
             g.playerArm = Ref<GameObject>(player_.arm);
             g.voiceSrc = Ref<AudioSource>(player_.voice);
-            g.hearthSound = levelSound(rt, "heartbeat");
-            g.winSound = levelSound(rt, "breath_heavy");
+            g.hearthSound = gameSound(rt, "heartbeat");
+            g.winSound = gameSound(rt, "breath_heavy");
             g.playerCh = Ref<CharacterController>(player_.characterController);
             g.camPlayer = Ref<Transform>(player_.camera->transform());
             g.deadEffect = Ref<GameObject>(hud.deadEffect);
@@ -274,8 +274,8 @@ private:
             g.camLensBlur = Ref<LensDistortionBlur>(player_.lensBlur);
             g.bloodEffect = bloodTemplate();
             g.gameStateSrc = Ref<AudioSource>(jingleSource);
-            g.winClip = levelSound(rt, "jingle_win");
-            g.deadClip = levelSound(rt, "jingle_lose");
+            g.winClip = gameSound(rt, "jingle_win");
+            g.deadClip = gameSound(rt, "jingle_lose");
             g.musicSrc = Ref<GameObject>(music);
             g.AtmoSrc = Ref<GameObject>(ambience);
             g.musicWorldSrc = Ref<AudioSource>(musicSource);
@@ -348,8 +348,8 @@ private:
     void items(Transform& world)
     {
         Runtime& rt = s_.runtime();
-        auto pickDoc = levelSound(rt, "pickup_document");
-        auto pickCoin = levelSound(rt, "pickup_coin");
+        auto pickDoc = gameSound(rt, "pickup_document");
+        auto pickCoin = gameSound(rt, "pickup_coin");
         auto docBurst = glowBurst("DocBurst", Color(1.0f, 0.95f, 0.8f), 3.0f);
         auto money = glowBurst("MoneyBurst", Color(1.0f, 0.8f, 0.3f), 2.0f);
         auto sheet = Meshes::box({0.32f, 0.02f, 0.42f});

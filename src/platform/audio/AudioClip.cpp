@@ -1,6 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
@@ -8,10 +10,20 @@
 namespace hf
 {
 
-AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate),
-      frames_(samples.size() / std::size_t(channels)), samples_(std::move(samples))
+namespace
 {
+int16_t toPcm(float s)
+{
+    const double v = std::clamp(double(s) * AudioClip::kFullScale, -32768.0, 32767.0);
+    return int16_t(std::lround(v));
+}
+} // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, const std::vector<float>& samples)
+    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate),
+      frames_(samples.size() / std::size_t(channels)), samples_(samples.size())
+{
+    std::transform(samples.begin(), samples.end(), samples_.begin(), toPcm);
 }
 
 AudioClipRef AudioClip::create(std::string name, int channels, int sampleRate, std::vector<float> samples)
@@ -32,7 +44,7 @@ AudioClipRef AudioClip::create(std::string name, int channels, int sampleRate, s
         Log::error("Audio clip \"" + name + "\" has samples that do not fill whole frames");
         return nullptr;
     }
-    return AudioClipRef(new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
+    return AudioClipRef(new AudioClip(std::move(name), channels, sampleRate, samples));
 }
 
 AudioClipRef AudioClip::load(const std::string& path)
@@ -47,10 +59,10 @@ AudioClipRef AudioClip::load(const std::string& path)
 
 float AudioClip::peak() const
 {
-    float p = 0.0f;
-    for (float s : samples_)
-        p = std::max(p, std::fabs(s));
-    return p;
+    int p = 0;
+    for (int16_t s : samples_)
+        p = std::max(p, std::abs(int(s)));
+    return float(p) / kFullScale;
 }
 
 } // namespace hf

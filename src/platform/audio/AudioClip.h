@@ -1,9 +1,11 @@
 #pragma once
-// A clip is immutable sampled sound: interleaved float PCM, one or two
-// channels, at its own sample rate. Clips are shared between sources, the
+// A clip is immutable sampled sound: interleaved 16-bit PCM, one or two
+// channels, at its own sample rate. Samples arrive as floats and are held as
+// integers, half the memory, which is all the precision the mix needs. Clips are shared between sources, the
 // mixer and the audio thread through AudioClipRef; whoever drops the last
 // reference frees it.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,19 +37,24 @@ public:
     std::size_t frames() const { return frames_; }
     // Seconds.
     float length() const { return float(double(frames_) / double(sampleRate_)); }
-    const float* data() const { return samples_.data(); }
-    float sample(std::size_t frame, int channel) const { return samples_[frame * std::size_t(channels_) + std::size_t(channel)]; }
+    // Full scale of the integer samples: pcm()[i] / kFullScale is in [-1, 1).
+    static constexpr float kFullScale = 32768.0f;
+    const int16_t* pcm() const { return samples_.data(); }
+    float sample(std::size_t frame, int channel) const
+    {
+        return float(samples_[frame * std::size_t(channels_) + std::size_t(channel)]) / kFullScale;
+    }
     // Largest absolute sample value.
     float peak() const;
 
 private:
-    AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
+    AudioClip(std::string name, int channels, int sampleRate, const std::vector<float>& samples);
 
     std::string name_;
     int channels_ = 1;
     int sampleRate_ = 48000;
     std::size_t frames_ = 0;
-    std::vector<float> samples_;
+    std::vector<int16_t> samples_;
 };
 
 } // namespace hf

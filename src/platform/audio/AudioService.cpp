@@ -1,9 +1,5 @@
 #include "platform/audio/AudioService.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -12,7 +8,7 @@
 namespace hf
 {
 
-AudioService::AudioService(Runtime& runtime, AudioEngineConfig config) : runtime_(runtime), engine_(config)
+AudioService::AudioService(Runtime& runtime, AudioEngineConfig config) : runtime_(runtime), engine_(config), sounds_(runtime.config().seed)
 {
     if (!runtime.config().headless)
         engine_.openDevice();
@@ -31,21 +27,6 @@ AudioEngine& AudioService::engineOf(Runtime& runtime)
     if (auto* service = runtime.service<AudioService>())
         return service->engine();
     return runtime.addService<AudioService>(runtime).engine();
-}
-
-const SoundCatalogue& AudioService::catalogue()
-{
-    if (!catalogue_)
-    {
-        auto start = std::chrono::steady_clock::now();
-        int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-        catalogue_ = std::make_unique<SoundCatalogue>(SoundCatalogue::generate(runtime_.config().seed, threads));
-        catalogueMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        // No timing in the line: the log is part of the state dump, which
-        // must be identical between runs. catalogueMilliseconds() has it.
-        Log::info("Audio: " + std::to_string(catalogue_->all().size()) + " sounds synthesised");
-    }
-    return *catalogue_;
 }
 
 void AudioService::beginFrame()

@@ -4,12 +4,12 @@
 // device unless the runtime is headless (headless runs mix nothing and move
 // every voice on by the frame time, so they stay deterministic); steps the
 // engine at the end of every frame; puts what plays into the state dump
-// under "audio"; and holds the synthesised sound catalogue, made the first
-// time it is asked for.
+// under "audio"; and holds the registry of synthesised sounds, each made
+// the first time it is asked for.
 #include <memory>
 
 #include "platform/audio/AudioEngine.h"
-#include "platform/audio/SoundCatalogue.h"
+#include "platform/audio/SoundRegistry.h"
 #include "platform/core/Runtime.h"
 
 namespace hf
@@ -25,9 +25,8 @@ public:
     // The runtime's engine; a runtime without audio gets a headless service
     // on first use, so components work in bare test runtimes too.
     static AudioEngine& engineOf(Runtime& runtime);
-    const SoundCatalogue& catalogue();
-    // Milliseconds the catalogue took to make (0 until it is made).
-    double catalogueMilliseconds() const { return catalogueMs_; }
+    // Seeded with the runtime's seed.
+    SoundRegistry& sounds() { return sounds_; }
 
     void beginFrame() override;
     void endFrame() override;
@@ -38,8 +37,7 @@ private:
 
     Runtime& runtime_;
     AudioEngine engine_;
-    std::unique_ptr<SoundCatalogue> catalogue_;
-    double catalogueMs_ = 0.0;
+    SoundRegistry sounds_;
     int dumpId_ = -1;
     bool dumpTried_ = false;
 };

@@ -18,12 +18,16 @@ constexpr int kMaxTails = 64;
 int mixClip(float* out, int n, const AudioClip& clip, double& cursor, double step, bool loop, StereoGains g0,
             StereoGains g1, int rampFrames)
 {
-    const float* data = clip.data();
+    const int16_t* data = clip.pcm();
     const std::size_t frames = clip.frames();
     if (frames == 0)
         return 0;
     const double end = double(frames);
     const bool stereo = clip.channels() == 2;
+    // The gains take the integer samples' scale, so the loop reads them as they are.
+    constexpr float unit = 1.0f / AudioClip::kFullScale;
+    g0 = {g0.left * unit, g0.right * unit};
+    g1 = {g1.left * unit, g1.right * unit};
     float gl = g0.left, gr = g0.right;
     const float dl = rampFrames > 0 ? (g1.left - g0.left) / float(rampFrames) : 0.0f;
     const float dr = rampFrames > 0 ? (g1.right - g0.right) / float(rampFrames) : 0.0f;
@@ -49,15 +53,15 @@ int mixClip(float* out, int n, const AudioClip& clip, double& cursor, double ste
         }
         if (stereo)
         {
-            const float l0 = data[2 * idx], r0 = data[2 * idx + 1];
-            const float l1 = hasNext ? data[2 * next] : 0.0f, r1 = hasNext ? data[2 * next + 1] : 0.0f;
+            const float l0 = float(data[2 * idx]), r0 = float(data[2 * idx + 1]);
+            const float l1 = hasNext ? float(data[2 * next]) : 0.0f, r1 = hasNext ? float(data[2 * next + 1]) : 0.0f;
             out[2 * i] += (l0 + (l1 - l0) * frac) * gl;
             out[2 * i + 1] += (r0 + (r1 - r0) * frac) * gr;
         }
         else
         {
-            const float s0 = data[idx];
-            const float s1 = hasNext ? data[next] : 0.0f;
+            const float s0 = float(data[idx]);
+            const float s1 = hasNext ? float(data[next]) : 0.0f;
             const float s = s0 + (s1 - s0) * frac;
             out[2 * i] += s * gl;
             out[2 * i + 1] += s * gr;

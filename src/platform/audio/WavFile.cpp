@@ -259,7 +259,7 @@ std::vector<uint8_t> encodeWav(const AudioClip& clip, WavSampleFormat format)
     putU32(out, dataSize);
     const std::size_t count = clip.frames() * std::size_t(clip.channels());
     for (std::size_t i = 0; i < count; ++i)
-        encodeSample(out, clip.data()[i], format);
+        encodeSample(out, float(clip.pcm()[i]) / AudioClip::kFullScale, format);
     if (dataSize & 1)
         out.push_back(0);
     return out;

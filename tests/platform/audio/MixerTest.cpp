@@ -11,6 +11,8 @@ using namespace hf;
 namespace
 {
 constexpr int kRate = 48000;
+// Clips hold 16-bit samples, so a clip of 1.0 plays one step short of it.
+constexpr float kHeld = 2.0f / 32768.0f;
 
 AudioClipRef constantClip(float value, int frames, int rate = kRate, std::string name = "dc")
 {
@@ -126,7 +128,7 @@ TEST_F(MixerTest, OneShotPlaysOverTheClipWithItsVolumeScale)
     engine.setVolume(v, 0.5f);
     engine.playOneShot(v, constantClip(1.0f, 500), 0.5f);
     auto out = render(1000);
-    EXPECT_FLOAT_EQ(left(out, 10), 0.25f + 0.25f);
+    EXPECT_NEAR(left(out, 10), 0.25f + 0.25f, kHeld);
     EXPECT_FLOAT_EQ(left(out, 700), 0.25f);
     EXPECT_TRUE(engine.isPlaying(v));
 }
@@ -245,8 +247,8 @@ TEST_F(MixerTest, GainIsVolumeTimesMuteGroupsAndListener)
         e.play(v);
         std::vector<float> out(2000 * 2);
         e.render(out.data(), 2000);
-        EXPECT_NEAR(out[1000 * 2], c.expected, 1e-5f) << c.what;
-        EXPECT_NEAR(out[1000 * 2 + 1], c.expected, 1e-5f) << c.what;
+        EXPECT_NEAR(out[1000 * 2], c.expected, kHeld) << c.what;
+        EXPECT_NEAR(out[1000 * 2 + 1], c.expected, kHeld) << c.what;
         ASSERT_EQ(e.snapshot().voices.size(), 1u);
         EXPECT_NEAR(e.snapshot().voices[0].gain, c.expected, 1e-5f) << c.what;
         // Silenced voices still run.
@@ -355,11 +357,11 @@ TEST_F(MixerTest, SourceFollowsItsPositionUpdates)
     VoiceId v = playing(constantClip(1.0f, 48000));
     engine.setSpatialBlend(v, 1.0f);
     engine.setPosition(v, {0, 0, 1});
-    EXPECT_NEAR(left(render(1000), 999), 1.0f, 1e-5f);
+    EXPECT_NEAR(left(render(1000), 999), 1.0f, kHeld);
     engine.setPosition(v, {0, 0, 4});
-    EXPECT_NEAR(left(render(1000), 999), 0.25f, 1e-5f);
+    EXPECT_NEAR(left(render(1000), 999), 0.25f, kHeld);
     engine.setListenerPose({0, 0, 3}, {});
-    EXPECT_NEAR(left(render(1000), 999), 1.0f, 1e-5f);
+    EXPECT_NEAR(left(render(1000), 999), 1.0f, kHeld);
 }
 
 TEST_F(MixerTest, StereoClipKeepsItsChannels)
@@ -378,7 +380,7 @@ TEST_F(MixerTest, ClipAtAPointPlaysOnceThenFreesItsVoice)
     engine.setListenerPose({0, 0, 0}, {});
     engine.playClipAtPoint(constantClip(1.0f, 960, kRate, "thud"), {0, 0, 2}, 0.8f);
     auto out = render(480);
-    EXPECT_NEAR(left(out, 300), 0.8f * 0.5f, 1e-5f); // min distance 1, log
+    EXPECT_NEAR(left(out, 300), 0.8f * 0.5f, kHeld); // min distance 1, log
     AudioSnapshot snap = engine.snapshot();
     ASSERT_EQ(snap.voices.size(), 1u);
     EXPECT_EQ(snap.voices[0].clip, "thud");

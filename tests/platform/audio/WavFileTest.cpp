@@ -60,8 +60,9 @@ TEST(WavFile, EncodedClipsDecodeToTheSameSamples)
             ASSERT_EQ(loaded.clip->frames(), original->frames());
             EXPECT_NEAR(loaded.clip->length(), 301.0f / 22050.0f, 1e-7f);
             float worst = 0.0f;
-            for (std::size_t i = 0; i < original->frames() * std::size_t(channels); ++i)
-                worst = std::max(worst, std::fabs(loaded.clip->data()[i] - original->data()[i]));
+            for (std::size_t f = 0; f < original->frames(); ++f)
+                for (int ch = 0; ch < channels; ++ch)
+                    worst = std::max(worst, std::fabs(loaded.clip->sample(f, ch) - original->sample(f, ch)));
             EXPECT_LE(worst, c.tolerance) << "format " << int(c.format) << ", " << channels << " channel(s)";
         }
 }

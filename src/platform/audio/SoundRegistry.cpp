@@ -1,0 +1,63 @@
+#include "platform/audio/SoundRegistry.h"
+
+#include "platform/core/Log.h"
+
+namespace hf
+{
+
+void SoundRegistry::add(const std::string& name, Recipe recipe)
+{
+    if (!recipe)
+    {
+        Log::error("Sound recipe \"" + name + "\" is empty");
+        return;
+    }
+    if (!recipes_.emplace(name, std::move(recipe)).second)
+        Log::error("A sound recipe called \"" + name + "\" is already registered; the first one is kept");
+}
+
+void SoundRegistry::addSet(std::string_view set, const std::function<void(SoundRegistry&)>& addRecipes)
+{
+    if (sets_.emplace(set).second)
+        addRecipes(*this);
+}
+
+std::vector<std::string> SoundRegistry::names() const
+{
+    std::vector<std::string> out;
+    for (const auto& [name, recipe] : recipes_)
+        out.push_back(name);
+    return out;
+}
+
+AudioClipRef SoundRegistry::get(std::string_view name)
+{
+    if (auto made = made_.find(name); made != made_.end())
+        return made->second;
+    auto recipe = recipes_.find(name);
+    if (recipe == recipes_.end())
+    {
+        Log::error("No sound recipe is called \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    AudioClipRef clip = recipe->second(recipe->first, streamSeed(seed_, name));
+    if (!clip)
+    {
+        // Not cached: the error shows again where the next caller asks.
+        Log::error("Sound recipe \"" + std::string(name) + "\" made no sound");
+        return nullptr;
+    }
+    made_.emplace(recipe->first, clip);
+    return clip;
+}
+
+uint64_t SoundRegistry::streamSeed(uint64_t seed, std::string_view name)
+{
+    // FNV-1a of the name, folded with the registry seed.
+    uint64_t h = 1469598103934665603ull;
+    for (char c : name)
+        h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return h ^ (seed * 0x9E3779B97F4A7C15ull);
+}
+
+} // namespace hf

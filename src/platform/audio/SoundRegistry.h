@@ -1,0 +1,51 @@
+#pragma once
+// Named sound recipes, each synthesised the first time its sound is asked
+// for and kept after, so a run pays only for the sounds its scenes use and
+// pays for each once. The engine knows no sounds of its own: whoever has
+// sounds (the game, the framework) adds a set of recipes, once.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace hf
+{
+
+class SoundRegistry
+{
+public:
+    // Makes the sound called `name`. `seed` is the sound's own random
+    // stream: the same for the same registry seed and name, whatever else is
+    // registered or made first.
+    using Recipe = std::function<AudioClipRef(const std::string& name, uint64_t seed)>;
+
+    explicit SoundRegistry(uint64_t seed = 1) : seed_(seed) {}
+
+    // A second recipe under a name already taken is refused with an error.
+    void add(const std::string& name, Recipe recipe);
+    // Runs `addRecipes` the first time `set` is named and never again.
+    void addSet(std::string_view set, const std::function<void(SoundRegistry&)>& addRecipes);
+    bool has(std::string_view name) const { return recipes_.find(name) != recipes_.end(); }
+    std::vector<std::string> names() const;
+
+    // The sound, made now if this is the first time. None, with an error
+    // logged, for a name no recipe has or a recipe that made nothing.
+    AudioClipRef get(std::string_view name);
+    // How many sounds have been made so far.
+    std::size_t madeCount() const { return made_.size(); }
+
+    static uint64_t streamSeed(uint64_t seed, std::string_view name);
+
+private:
+    uint64_t seed_;
+    std::map<std::string, Recipe, std::less<>> recipes_;
+    std::map<std::string, AudioClipRef, std::less<>> made_;
+    std::set<std::string, std::less<>> sets_;
+};
+
+} // namespace hf
