@@ -19,6 +19,7 @@
 #include "platform/ui/UiDump.h"
 #include "player/PlayerDump.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -168,7 +169,16 @@ bool Application::installInputService()
 {
     // After the display, so window events it polls when a frame begins are
     // applied in that same frame.
-    inputSink_ = &installInput(*runtime_);
+    Input& input = installInput(*runtime_);
+    inputSink_ = &input;
+    // A window takes the look control's cursor requests: locked is relative
+    // mouse mode, which hides the pointer and keeps it from the window's
+    // edges while motion is still reported.
+    if (!options_.headless)
+        input.setCursorHandler([](CursorLockMode mode, bool visible) {
+            SDL_SetRelativeMouseMode(mode == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+            SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+        });
     return true;
 }
 
