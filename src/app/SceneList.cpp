@@ -124,8 +124,21 @@ const SceneInfo* resolveScene(const SceneManager& scenes, std::string_view nameO
     int index = 0;
     auto [end, ec] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
     if (!nameOrIndex.empty() && ec == std::errc{} && end == nameOrIndex.data() + nameOrIndex.size())
+    {
         if (const SceneInfo* byIndex = scenes.findScene(index))
             return byIndex;
+        // The list shows by-name scenes as -1: that names one while it is
+        // the only one.
+        if (index == -1)
+        {
+            std::vector<const SceneInfo*> byName;
+            for (const SceneInfo& s : scenes.registered())
+                if (s.buildIndex < 0)
+                    byName.push_back(&s);
+            if (byName.size() == 1)
+                return byName.front();
+        }
+    }
     return scenes.findScene(nameOrIndex);
 }
 

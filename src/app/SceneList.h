@@ -13,8 +13,9 @@ namespace hf
 std::vector<SceneInfo> sceneList();
 void registerScenes(SceneManager& scenes);
 
-// A whole number names a build index, anything else a scene name. Null when
-// no registered scene matches.
+// A whole number names a build index, anything else a scene name; -1, as the
+// list shows by-name scenes, names the one by-name scene if there is just
+// one. Null when no registered scene matches.
 const SceneInfo* resolveScene(const SceneManager& scenes, std::string_view nameOrIndex);
 
 // "INDEX NAME" per line: build indices in order, then the by-name scenes.

@@ -1,5 +1,6 @@
 #include "level/SharedState.h"
 
+#include "cards/SoundCaptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StateDump.h"
 #include "platform/ui/Label.h"
@@ -29,6 +30,36 @@ nlohmann::json text(const Ref<Label>& label)
 }
 
 } // namespace
+
+void resetSharedState()
+{
+    GameManager::instance = nullptr;
+    NPC_Behave::instance = nullptr;
+    DeadAnimationsManager::instance = nullptr;
+    SmothLookAtTarget::instance = nullptr;
+    FirstPersonController::canMove = false;
+    MouseLook::canLook = true;
+    MouseLook::xSensOption = 0.0f;
+    MouseLook::ySensOption = 0.0f;
+    SpeedUpItemManager::isSpeedUp = false;
+    SpeedUpItemManager::isUseTheSpeedCard = false;
+    MagnetAbility::isMagnet = false;
+    MagnetAbility::pickDistance = 0.0f;
+    SoundCaptions::forceOn = false;
+    GamePlayUI::collectedCoinNum = 0;
+    GameplayWaveSimulator::mazeSize = 2;
+    GameplayWaveSimulator::maxTimeRandomItems = 3;
+    GameplayWaveSimulator::isStart = true;
+    LoadingManager::loadingSceneIndex = 0;
+    SpawnNPCManager::npcIndex = 0;
+    OptionManager::isVibrate = false;
+    ButtonActiveManager::isActiveBtn = false;
+    EnemiesSelectManager::isCrazyUISelected = false;
+    EnemiesSelectManager::isPrisonerUISelected = false;
+    EnemiesSelectManager::isFatUISelected = false;
+    EnemiesSelectManager::isMechanicsUISelected = false;
+    EnemiesSelectManager::isButcherUISelected = false;
+}
 
 void dumpSharedState(nlohmann::json& state)
 {

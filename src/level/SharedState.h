@@ -53,6 +53,10 @@ namespace hf
 
 class Runtime;
 
+// Every field above back to its value at start, as a fresh process has it
+// (tests run many levels in one process).
+void resetSharedState();
+
 // Writes the blackboard into a dump's "state" under the owners' names
 // ("GameManager.instance", "MagnetAbility.pickDistance", ...), then the
 // current level's GameManager and GamePlayUI fields ("GameManager", "GamePlayUI").

@@ -134,6 +134,19 @@ TEST_F(ApplicationTest, StartsInTheLaunchSceneByDefaultOrByIndex)
     }
 }
 
+TEST_F(ApplicationTest, EveryLineOfTheSceneListStartsThatScene)
+{
+    std::istringstream list(formatSceneList(sceneList()));
+    std::string index, name;
+    while (list >> index >> name)
+        for (const std::string& asked : {index, name})
+        {
+            CommandLine c = headless(asked);
+            c.frames = 0;
+            EXPECT_EQ(runAndDump(c)["scene"]["name"], name) << asked << ": " << failure;
+        }
+}
+
 TEST_F(ApplicationTest, TheLaunchSceneHandsOverToTheFirstLevel)
 {
     CommandLine c = headless("");
@@ -145,7 +158,7 @@ TEST_F(ApplicationTest, TheLaunchSceneHandsOverToTheFirstLevel)
 
 TEST_F(ApplicationTest, UnknownSceneStopsBeforeAnyFrame)
 {
-    for (const char* scene : {"nowhere", "7", "-1"})
+    for (const char* scene : {"nowhere", "7", "-2"})
     {
         CommandLine c = headless(scene);
         c.frames = 1;

@@ -1,0 +1,8 @@
+#include "StaticsReset.h"
+
+#include "platform/core/ProcessStatics.h"
+
+namespace
+{
+const bool installed = hf::test::installStaticsReset(&hf::resetPlatformStatics);
+}

@@ -1,0 +1,8 @@
+#include "StaticsReset.h"
+
+#include "app/ProcessStatics.h"
+
+namespace
+{
+const bool installed = hf::test::installStaticsReset(&hf::resetProcessStatics);
+}
