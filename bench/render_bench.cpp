@@ -1,7 +1,10 @@
 // Frames per second of the offscreen GL renderer (Mesa's software rasteriser
-// on machines without a GPU) for a test scene: about 2,000 boxes in 8
-// materials, 4 lights, vignette and one outlined object, at 1280×720.
+// on machines without a GPU): a test scene of about 2,000 boxes in 8
+// materials, 4 lights, vignette and one outlined object, and the tutorial's
+// opening view, both at 1280×720.
+#include "app/App.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -14,7 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -118,3 +125,48 @@ void BM_BuildRenderFrame(benchmark::State& state)
 BENCHMARK(BM_BuildRenderFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The tutorial as a player first sees it: the runner with an offscreen
+// display, the tour skipped by the start button, the countdown over, then
+// frames of the standing view at 1280×720.
+void BM_TutorialOpeningView(benchmark::State& state)
+{
+    Log::setEchoLevel(LogLevel::Warning);
+    const auto dir = std::filesystem::temp_directory_path() / ("hf_render_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string script = (dir / "start.txt").string();
+    // A screenshot event far in the future asks for pixels without taking one.
+    std::ofstream(script) << "0.5 click StartButton\n100000 screenshot " << (dir / "never.png").string() << "\n";
+    CommandLine options;
+    options.headless = true;
+    options.scene = "3";
+    options.seed = 1;
+    options.dataDir = dir.string();
+    options.inputScript = script;
+    std::ostringstream out;
+    Application app(options, out);
+    if (!app.start())
+    {
+        state.SkipWithError(app.failure().c_str());
+        return;
+    }
+    while (app.runtime()->clock().time() < 7.0f && app.step())
+    {
+    }
+    finishFrames(*app.runtime());
+    for (auto _ : state)
+    {
+        app.step();
+        finishFrames(*app.runtime());
+    }
+    DisplayStats s = displayStats(*app.runtime());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["batches"] = s.batches;
+    state.counters["triangles"] = s.triangles;
+    app.finish();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    Log::setEchoLevel(LogLevel::Info);
+}
+BENCHMARK(BM_TutorialOpeningView)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

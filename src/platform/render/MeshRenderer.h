@@ -24,6 +24,9 @@ public:
     // Drawn over the world (first-person arms, held items), so a wall the
     // camera stands against never hides it. Opaque materials only.
     bool inFront = false;
+    // Never moves, changes or goes away while active: merged with the other
+    // static pieces of its material nearby (see StaticBatches.h).
+    bool isStatic = false;
 
     std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
     void setSharedMaterial(std::shared_ptr<Material> m);

@@ -8,6 +8,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/StaticBatches.h"
 #include "platform/render/TrailRenderer.h"
 
 #include <algorithm>
@@ -143,6 +144,31 @@ public:
         }
     }
 
+    // The scene's static renderers seen since the last call, as merged batches.
+    void addStaticBatches(Scene& scene)
+    {
+        StaticBatches* batches = scene.findSystem<StaticBatches>();
+        if (!batches && statics_.empty())
+            return;
+        if (!batches)
+            batches = &scene.system<StaticBatches>();
+        for (const StaticBatches::Batch& b : batches->update(statics_))
+        {
+            if (b.mesh->indices.empty())
+                continue;
+            const Mat4 identity;
+            DrawItem item{b.mesh.get(), b.material.get(), identity, b.castShadows,
+                          Vec3::dot(b.mesh->bounds().center() - f_.cameraPosition, camForward_)};
+            if (b.castShadows)
+                f_.shadowCasters.push_back(item);
+            if (visible(*b.mesh, identity))
+                f_.opaque.push_back(item);
+            else
+                ++f_.culled;
+        }
+        statics_.clear();
+    }
+
     void finish()
     {
         sortForBatching(f_.opaque);
@@ -189,11 +215,19 @@ private:
     {
         if (!r.mesh || r.mesh->indices.empty())
             return;
+        const bool merged = r.isStatic && !r.inFront;
+        if (merged)
+        {
+            statics_.push_back(&r);
+            if (std::all_of(r.sharedMaterials.begin(), r.sharedMaterials.end(),
+                            [](const auto& m) { return !m || isStaticBatchMaterial(*m); }))
+                return;
+        }
         const Mat4& model = r.transform().localToWorldMatrix();
         bool inView = visible(*r.mesh, model);
         for (const auto& m : r.sharedMaterials)
         {
-            if (!m)
+            if (!m || (merged && isStaticBatchMaterial(*m)))
                 continue;
             DrawItem item{r.mesh.get(), m.get(), model, r.castShadows,
                           Vec3::dot(model.getPosition() - f_.cameraPosition, camForward_)};
@@ -410,6 +444,7 @@ private:
     int width_, height_;
     Vec3 camRight_, camUp_, camForward_;
     std::vector<Light*> lights_;
+    std::vector<MeshRenderer*> statics_;
     PostProcessVolume* volume_ = nullptr;
     bool areaStarted_ = false;
 };
@@ -452,6 +487,7 @@ RenderFrame buildRenderFrame(Runtime& runtime, int width, int height)
         for (const auto& object : scene.objects())
             if (object->alive() && object->activeInHierarchy())
                 builder.visit(*object);
+        builder.addStaticBatches(scene);
     });
     builder.finish();
     return f;
