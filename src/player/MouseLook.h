@@ -5,8 +5,8 @@
 // controller; it keeps its own target rotations, which accumulate from
 // Init() on and are never reset during a level.
 //
-// Two process-wide values meet here: the sensitivity options written by the
-// options screen, and the canLook gate the enemy closes for the kill.
+// Two process-wide values meet here: the sensitivity options written by
+// OptionManager, and the canLook gate the enemy closes for the kill.
 #include "platform/core/Math.h"
 
 namespace hf
@@ -20,7 +20,8 @@ class MouseLook
 public:
     // Closed by the kill sequence, opened again by every controller start.
     static inline bool canLook = true;
-    // Written by the options screen; 0 until then, so the view does not turn.
+    // Written by OptionManager when a scene with a player starts, and by the
+    // option screen; 0 until then, so the view does not turn.
     static inline float xSensOption = 0.0f;
     static inline float ySensOption = 0.0f;
 
