@@ -5,7 +5,7 @@
 #include "BenchStats.h"
 
 #include "app/App.h"
-#include "content/Content.h"
+#include "frontend/BuildIndex.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -61,7 +61,7 @@ static void BM_TutorialFrame(benchmark::State& state)
 
     hf::CommandLine options;
     options.headless = true;
-    options.scene = std::to_string(hf::kTutorialBuildIndex);
+    options.scene = std::to_string(hf::BuildIndex::Tutorial);
     options.seed = 1;
     options.seconds = kScriptSeconds;
     options.dataDir = (dir.path / "data").string();

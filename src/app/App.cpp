@@ -3,7 +3,7 @@
 #include "app/AppServices.h"
 #include "app/DebugDraw.h"
 #include "app/SceneList.h"
-#include "content/Content.h"
+#include "content/kit/AssetRoot.h"
 #include "enemy/EnemyDump.h"
 #include "framework/items/ItemDatabase.h"
 #include "level/SharedState.h"
@@ -101,6 +101,8 @@ bool Application::buildRuntime()
         firstScene_ = info->name;
     else
         return fail(ExitBadInput, "unknown scene '" + wanted + "' (see --list-scenes)");
+    if (!installAssetRoot())
+        return false;
 
     prefs_ = &runtime_->addService<PreferencesService>();
     if (!prefs_->open(dataDir))
@@ -109,7 +111,8 @@ bool Application::buildRuntime()
         // read results from the wrong place. The user's own directory
         // failing leaves the store in memory and the game playable.
         if (!options_.dataDir.empty())
-            return fail(ExitBadInput, "cannot use the data directory '" + options_.dataDir + "'");
+            return fail(ExitBadInput,
+                        "cannot use the data directory '" + options_.dataDir + "': " + prefs_->openError());
     }
     device_ = &runtime_->addService<DeviceService>();
     if (options_.headless)
@@ -125,13 +128,22 @@ bool Application::buildRuntime()
     installLevelDump(*runtime_);
     installPlayerDump(*runtime_);
     installEnemyDump(*runtime_);
-    // The source tree's assets unless a tool points elsewhere.
-    if (const char* assets = std::getenv("HUSHFALL_ASSET_DIR"); !assets || !*assets)
-        setContentAssetDirectory(HF_ASSET_DIR);
     runtime_->addService<AudioService>(*runtime_);
     // Before the display, so its lines are in place when the frame is drawn.
     runtime_->addService<DebugDrawBridge>(*runtime_);
-    Travane::ItemDatabase::SetResourceDirectory(HF_ASSET_DIR);
+    return true;
+}
+
+bool Application::installAssetRoot()
+{
+    std::vector<std::string> fallbacks = installedAssetRoots();
+    fallbacks.push_back(HF_ASSET_DIR); // the source tree this build came from
+    AssetRootChoice root = chooseAssetRoot(options_.assetDir, std::getenv("HUSHFALL_ASSET_DIR"), fallbacks);
+    if (!root.error.empty())
+        return fail(ExitBadInput, root.error);
+    // Levels read it from the runtime, the framework's data from its own setting.
+    Travane::ItemDatabase::SetResourceDirectory(root.directory);
+    runtime_->addService<AssetRoot>(std::move(root.directory));
     return true;
 }
 

@@ -62,6 +62,7 @@ private:
     void recordRunError(std::string reason);
     bool readScript();
     bool buildRuntime();
+    bool installAssetRoot();
     bool installDisplayIfWanted();
     bool installInputService();
     bool loadFirstScene();

@@ -78,6 +78,7 @@ std::vector<Option> options()
         {"--help", false, flag(&CommandLine::help)},
         {"--scene", true, text("--scene", &CommandLine::scene)},
         {"--data-dir", true, text("--data-dir", &CommandLine::dataDir)},
+        {"--asset-dir", true, text("--asset-dir", &CommandLine::assetDir)},
         {"--input", true, text("--input", &CommandLine::inputScript)},
         {"--dump", true, text("--dump", &CommandLine::dumpPath)},
         {"--screenshot", true, text("--screenshot", &CommandLine::screenshotPath)},
@@ -197,6 +198,8 @@ std::string_view usageText()
            "  --seed N             fix every random draw\n"
            "  --maze-size N        side of the generated maze in rooms (1 to 50)\n"
            "  --data-dir DIR       keep preferences and other written files in DIR\n"
+           "  --asset-dir DIR      read levels and data files from DIR (else $HUSHFALL_ASSET_DIR,\n"
+           "                       else the installed or source assets)\n"
            "  --touch              start in touch mode\n"
            "  --list-scenes        print the scene list (index and name) and exit\n"
            "  --input FILE         play a timed input script\n"

@@ -19,6 +19,7 @@ struct CommandLine
     std::optional<double> seconds;    // game time
     std::uint64_t seed = 0;
     std::string dataDir;              // empty: the user's data directory
+    std::string assetDir;             // empty: HUSHFALL_ASSET_DIR, else the installed or source assets
     bool touch = false;
     bool listScenes = false;
     bool help = false;

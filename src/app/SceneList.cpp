@@ -1,6 +1,8 @@
 #include "app/SceneList.h"
 
-#include "content/Content.h"
+#include "content/Scenes.h"
+#include "content/kit/Pieces.h"
+#include "frontend/BuildIndex.h"
 
 #include "app/DemoSpawner.h"
 #include "app/Spinner.h"
@@ -18,37 +20,7 @@
 namespace hf
 {
 
-namespace
-{
-// Until the opening and menu scenes exist, the launch scene hands over to
-// the first level, so starting the game puts a person into play. The load
-// waits a frame: the window shows at once, the level's build comes after.
-class LaunchToFirstLevel : public Component
-{
-    HF_COMPONENT(LaunchToFirstLevel)
-public:
-    void awake() override
-    {
-        registerMethod("LoadFirstLevel", [this] { runtime().scenes().loadScene(kTutorialBuildIndex); });
-    }
-    void start() override { invoke("LoadFirstLevel", 0.0f); }
-};
-} // namespace
-
-void buildLaunchScene(Scene& scene) { scene.createObject("Launch").addComponent<LaunchToFirstLevel>(); }
-
-namespace
-{
-
-void addMesh(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-{
-    object.addComponent<MeshRenderer>([&](MeshRenderer& r) {
-        r.mesh = std::move(mesh);
-        r.setSharedMaterial(std::move(material));
-    });
-}
-
-} // namespace
+using kit::mesh;
 
 void buildDemoScene(Scene& scene)
 {
@@ -73,20 +45,20 @@ void buildDemoScene(Scene& scene)
     });
 
     GameObject& floor = scene.createObject("Floor");
-    addMesh(floor, Meshes::plane(12, 12), stone);
+    mesh(floor, Meshes::plane(12, 12), stone);
 
     GameObject& spinner = scene.createObject("Spinner");
     spinner.transform().setPosition({0, 1, 0});
     spinner.addComponent<Spinner>([](Spinner& s) { s.degreesPerSecond = {0, 90, 0}; });
-    addMesh(spinner, Meshes::box({0.6f, 0.6f, 0.6f}), metal);
+    mesh(spinner, Meshes::box({0.6f, 0.6f, 0.6f}), metal);
     GameObject& arm = scene.createObject("Arm", &spinner.transform());
     arm.transform().setLocalPosition({1.5f, 0, 0});
-    addMesh(arm, Meshes::sphere(0.25f), metal);
+    mesh(arm, Meshes::sphere(0.25f), metal);
 
     GameObject& beacon = scene.createObject("Beacon");
     beacon.setTag("Beacon");
     beacon.transform().setPosition({0, 3, 0});
-    addMesh(beacon, Meshes::sphere(0.2f), glow);
+    mesh(beacon, Meshes::sphere(0.2f), glow);
 
     GameObject& spawner = scene.createObject("Spawner");
     spawner.setLayer(2);
@@ -96,19 +68,20 @@ void buildDemoScene(Scene& scene)
         s.beacon = Ref<GameObject>(beacon);
         s.crate = makeTemplate("Crate", [=](GameObject& root) {
             root.setTag("Crate");
-            addMesh(root, crateMesh, wood);
+            mesh(root, crateMesh, wood);
             GameObject& lid = root.scene().createObject("Lid", &root.transform());
             lid.transform().setLocalPosition({0, 0.29f, 0});
-            addMesh(lid, lidMesh, metal);
+            mesh(lid, lidMesh, metal);
         });
     });
 }
 
+// The one scene table: a row per scene, its builder in content (content/Scenes.h).
 std::vector<SceneInfo> sceneList()
 {
     return {
-        {"Launch", 0, buildLaunchScene},
-        {kTutorialSceneName, kTutorialBuildIndex, buildTutorialLevel},
+        {"Launch", BuildIndex::Launch, buildLaunchScene},
+        {"Tutorial", BuildIndex::Tutorial, buildTutorialLevel},
         {"demo", -1, buildDemoScene},
     };
 }

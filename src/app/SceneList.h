@@ -1,7 +1,7 @@
 #pragma once
-// The scenes the executable knows, by build index and name. Index 0 is the
-// launch scene; 1 and 2 are kept for the loading and menu scenes and 3 on for
-// the levels. Scenes with index -1 are reached by name only.
+// The scenes the executable knows, by build index (frontend/BuildIndex.h)
+// and name. Scenes with index -1 are reached by name only. The app, the
+// tests and the tools all register scenes from this one table.
 #include "platform/core/SceneManager.h"
 
 #include <string_view>
@@ -21,8 +21,7 @@ const SceneInfo* resolveScene(const SceneManager& scenes, std::string_view nameO
 // "INDEX NAME" per line: build indices in order, then the by-name scenes.
 std::string formatSceneList(const std::vector<SceneInfo>& scenes);
 
-// Builders, public for tests.
-void buildLaunchScene(Scene& scene);
+// The engine's demo scene ("demo"), public for tests.
 void buildDemoScene(Scene& scene);
 
 } // namespace hf

@@ -1,14 +1,12 @@
 #include "content/LevelHud.h"
 
-#include "content/Content.h"
-#include "content/UiBuild.h"
-#include "frontend/LoadingManager.h"
+#include "content/kit/Ui.h"
+#include "frontend/SceneFlow.h"
 #include "level/CoinsCollectedManager.h"
 #include "level/GamePlayUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -21,10 +19,6 @@ namespace hf
 namespace
 {
 
-constexpr int kLoadingSceneIndex = 1;
-const Color kInk{0.86f, 0.82f, 0.74f, 1.0f};
-const Color kDim{0.62f, 0.58f, 0.52f, 1.0f};
-
 GameObject& hidden(GameObject& o)
 {
     o.setActive(false);
@@ -36,39 +30,27 @@ LevelHud::Result resultScreen(Scene& s, Transform& canvas, GameObject*& screen, 
 {
     using namespace ui;
     LevelHud::Result r;
-    UiImage& shade = panel(s, prefix + "Screen", canvas, fill(), Color(0.02f, 0.015f, 0.015f, 0.88f));
+    UiImage& shade = panel(s, prefix + "Screen", canvas, fill(), kShade);
     screen = &shade.gameObject();
     Transform& t = shade.transform();
-    label(s, prefix + "Title", t, at({0.5f, 1}, {0, -170}, {1200, 120}), title, 96.0f, TextAlign::MiddleCenter, titleColor);
+    label(s, prefix + "Title", t, at({0.5f, 1}, {0, -170}, {1200, 120}), title, {.size = 96.0f, .color = titleColor});
     const char* names[] = {"Time", "Documents", "Coins"};
     Label** values[] = {&r.timer, &r.docs, &r.coins};
     for (int i = 0; i < 3; ++i)
     {
         const float y = 120.0f - 80.0f * float(i);
-        label(s, prefix + names[i] + "Name", t, at({0.5f, 0.5f}, {-40, y}, {400, 70}, {1, 0.5f}), names[i], 44.0f,
-              TextAlign::MiddleRight, kDim);
+        label(s, prefix + names[i] + "Name", t, at({0.5f, 0.5f}, {-40, y}, {400, 70}, {1, 0.5f}), names[i],
+              {.size = 44.0f, .align = TextAlign::MiddleRight, .color = kDim});
         *values[i] = &label(s, prefix + names[i] + "Value", t, at({0.5f, 0.5f}, {40, y}, {400, 70}, {0, 0.5f}), "0",
-                            48.0f, TextAlign::MiddleLeft, kInk);
+                            {.size = 48.0f, .align = TextAlign::MiddleLeft, .color = kInk});
     }
     r.bar = &bar(s, prefix + "ProgressBar", t, at({0.5f, 0.5f}, {0, -150}, {900, 34}), barColor);
-    r.percent = &label(s, prefix + "ProgressText", t, at({0.5f, 0.5f}, {0, -205}, {600, 60}), "0.00%", 42.0f,
-                       TextAlign::MiddleCenter, kInk);
+    r.percent = &label(s, prefix + "ProgressText", t, at({0.5f, 0.5f}, {0, -205}, {600, 60}), "0.00%",
+                       {.size = 42.0f, .color = kInk});
     return r;
 }
 
 } // namespace
-
-void leaveLevelTo(Scene& scene, int buildIndex)
-{
-    SceneManager& scenes = scene.runtime().scenes();
-    if (scenes.findScene(kLoadingSceneIndex))
-    {
-        LoadingManager::loadingSceneIndex = buildIndex;
-        scenes.loadScene(kLoadingSceneIndex);
-        return;
-    }
-    scenes.loadScene(buildIndex);
-}
 
 LevelHud buildLevelHud(Scene& s)
 {
@@ -88,21 +70,20 @@ LevelHud buildLevelHud(Scene& s)
     h.gamePlayPanel = &play;
     Transform& p = play.transform();
     UiImage& plate = panel(s, "CountersPlate", p, at({0, 1}, {40, -40}, {360, 190}, {0, 1}), Color(0, 0, 0, 0.45f));
-    label(s, "DocLabel", plate.transform(), at({0, 1}, {24, -20}, {200, 40}, {0, 1}), "DOCUMENTS", 28.0f,
-          TextAlign::MiddleLeft, kDim);
-    h.docCounter = &label(s, "DocCounter", plate.transform(), at({1, 1}, {-24, -14}, {140, 56}, {1, 1}), "0/0", 46.0f,
-                          TextAlign::MiddleRight, kInk);
-    label(s, "CoinLabel", plate.transform(), at({0, 1}, {24, -100}, {200, 40}, {0, 1}), "COINS", 28.0f,
-          TextAlign::MiddleLeft, kDim);
+    label(s, "DocLabel", plate.transform(), at({0, 1}, {24, -20}, {200, 40}, {0, 1}), "DOCUMENTS",
+          {.size = 28.0f, .align = TextAlign::MiddleLeft, .color = kDim});
+    h.docCounter = &label(s, "DocCounter", plate.transform(), at({1, 1}, {-24, -14}, {140, 56}, {1, 1}), "0/0",
+                          {.size = 46.0f, .align = TextAlign::MiddleRight, .color = kInk});
+    label(s, "CoinLabel", plate.transform(), at({0, 1}, {24, -100}, {200, 40}, {0, 1}), "COINS",
+          {.size = 28.0f, .align = TextAlign::MiddleLeft, .color = kDim});
     h.coinCounter = &label(s, "CoinCounter", plate.transform(), at({1, 1}, {-24, -94}, {140, 56}, {1, 1}), "0/0",
-                           46.0f, TextAlign::MiddleRight, Color(0.98f, 0.8f, 0.3f, 1.0f));
-    h.timerText = &label(s, "TimerText", p, at({0.5f, 1}, {0, -60}, {300, 70}), "00:00", 54.0f,
-                         TextAlign::MiddleCenter, kInk);
+                           {.size = 46.0f, .align = TextAlign::MiddleRight, .color = Color(0.98f, 0.8f, 0.3f, 1.0f)});
+    h.timerText = &label(s, "TimerText", p, at({0.5f, 1}, {0, -60}, {300, 70}), "00:00", {.size = 54.0f, .color = kInk});
     h.speedUpIcon = &hidden(label(s, "SpeedUpIcon", p, at({1, 1}, {-60, -60}, {300, 60}, {1, 0.5f}), "SPEED UP",
-                                  40.0f, TextAlign::MiddleRight, Color(0.4f, 0.8f, 1.0f, 1.0f))
+                                  {.size = 40.0f, .align = TextAlign::MiddleRight, .color = Color(0.4f, 0.8f, 1.0f, 1.0f)})
                                 .gameObject());
     h.pauseMenu = &hidden(panel(s, "PauseMenu", c, fill(), Color(0, 0, 0, 0.6f)).gameObject());
-    label(s, "PauseTitle", h.pauseMenu->transform(), at({0.5f, 0.5f}, {0, 0}, {800, 120}), "PAUSED", 80.0f);
+    label(s, "PauseTitle", h.pauseMenu->transform(), at({0.5f, 0.5f}, {0, 0}, {800, 120}), "PAUSED", {.size = 80.0f});
 
     h.win = resultScreen(s, c, h.winScreen, "Win", "YOU ESCAPED", Color(0.85f, 0.8f, 0.6f, 1.0f),
                          Color(0.75f, 0.65f, 0.35f, 1.0f));
@@ -118,7 +99,9 @@ LevelHud buildLevelHud(Scene& s)
         b.coinTextLosseScreen = Ref<Label>(h.dead.coins);
     });
     Ref<CoinsCollectedManager> bank(h.bank);
-    Scene* scene = &s;
+    Runtime* rt = &s.runtime();
+    // Replays the level it stands in.
+    const int level = s.buildIndex();
     for (auto [screen, result, prefix] : {std::tuple{h.winScreen, &h.win, "Win"}, std::tuple{h.deadScreen, &h.dead, "Dead"}})
     {
         Transform& t = screen->transform();
@@ -128,15 +111,15 @@ LevelHud buildLevelHud(Scene& s)
                                                bank->CoinsDoubleRewardVideo();
                                        })
                                     .gameObject();
-        button(s, std::string(prefix) + "Replay", t, at({0.5f, 0}, {-230, 130}, {420, 90}), "PLAY AGAIN", [bank, scene] {
+        button(s, std::string(prefix) + "Replay", t, at({0.5f, 0}, {-230, 130}, {420, 90}), "PLAY AGAIN", [bank, rt, level] {
             if (bank)
                 bank->CollectCoins();
-            leaveLevelTo(*scene, kTutorialBuildIndex);
+            SceneFlow::LoadScene(*rt, level);
         });
-        button(s, std::string(prefix) + "Menu", t, at({0.5f, 0}, {230, 130}, {420, 90}), "MENU", [bank, scene] {
+        button(s, std::string(prefix) + "Menu", t, at({0.5f, 0}, {230, 130}, {420, 90}), "MENU", [bank, rt] {
             if (bank)
                 bank->CollectCoins();
-            leaveLevelTo(*scene, 0);
+            SceneFlow::LoadScene(*rt, SceneFlow::MenuIndex(*rt));
         });
     }
     h.bank->rewardDoubleCoinWin = Ref<GameObject>(h.win.doubleButton);

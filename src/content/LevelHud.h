@@ -45,8 +45,4 @@ struct LevelHud
 // Builds the canvas; the screens start hidden.
 LevelHud buildLevelHud(Scene& scene);
 
-// Leaves the level: through the loading scene when there is one, else
-// straight to `buildIndex`.
-void leaveLevelTo(Scene& scene, int buildIndex);
-
 } // namespace hf

@@ -1,6 +1,8 @@
-#include "content/LevelLayout.h"
+#include "content/kit/LevelLayout.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace hf::test
 {
@@ -68,6 +70,17 @@ TEST(LevelLayout, MalformedTextNamesTheFileLineAndReason)
         {"map\nP\nend\nmap\n", 4, "a second map"},
         {"map\nP\nend\nlamp 3\n", 4, "text after the map"},
         {"map\nend\n", 1, "the map has no rows"},
+        // A comparison with NaN is false, so NaN passed a range check once.
+        {"cell nan\nmap\nPD\nend\n", 1, "cell needs a number of metres from 0.5 to 10, not \"nan\""},
+        {"height nan\nmap\nPD\nend\n", 1, "height needs a number"},
+        {"height inf\nmap\nPD\nend\n", 1, "height needs a number"},
+        {"cell -inf\nmap\nPD\nend\n", 1, "cell needs a number"},
+        // Nothing to pick up would win on the first frame.
+        {"name Empty\nmap\n#P.#\nend\n", 2, "the map has no document 'D'"},
+        {"map\nPD+\nend\n", 1, "a door slot '+' belongs to a room's edge"},
+        {"room\nmap\n###\n#P#\n###\nend\n", 2, "a room has no player start"},
+        {"room\nmap\n###\n#+#\n###\nend\n", 4, "the door slot '+' in column 2 is not on one side"},
+        {"room\nmap\n+##\n#.#\n###\nend\n", 3, "the door slot '+' in column 1 is not on one side"},
     };
     for (const Case& c : cases)
     {
@@ -81,11 +94,94 @@ TEST(LevelLayout, MalformedTextNamesTheFileLineAndReason)
     }
 }
 
-TEST(LevelLayout, AMissingFileIsAnError)
+TEST(LevelLayout, AMapPastTheSizeLimitIsRefusedAtTheFirstRowTooMany)
 {
-    LayoutResult r = loadLevelLayout("/nonexistent/level.txt");
-    ASSERT_TRUE(errorOf(r));
-    EXPECT_EQ(errorOf(r)->message(), "/nonexistent/level.txt:0: cannot read the file");
+    const std::string wide(size_t(kMaxLayoutSide), '.');
+    struct Case
+    {
+        std::string map;
+        int line;
+        const char* reason;
+    };
+    std::string tall = "P.D\n";
+    for (int i = 0; i < kMaxLayoutSide; ++i)
+        tall += "..D\n";
+    const Case cases[] = {
+        {"PD" + wide + "\n", 2, "the row has 202 columns, more than 200"},
+        {tall, 2 + kMaxLayoutSide, "the map has more than 200 rows"},
+    };
+    for (const Case& c : cases)
+    {
+        LayoutResult r = parseLevelLayout("map\n" + c.map + "end\n", "big.txt");
+        const LayoutError* e = errorOf(r);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->line, c.line);
+        EXPECT_NE(e->reason.find(c.reason), std::string::npos) << e->reason;
+    }
+    // The limit itself is fine.
+    EXPECT_FALSE(errorOf(parseLevelLayout("map\nPD\n" + wide + "\nend\n", "edge.txt")));
+}
+
+TEST(LevelLayout, ARoomReadsItsSidesAndTheNewCells)
+{
+    const std::string text = "room\n"
+                             "map\n"
+                             "##+##\n"
+                             "#A~l#\n"
+                             "+I-|+\n"
+                             "#rN.#\n"
+                             "#####\n"
+                             "end\n";
+    LayoutResult r = parseLevelLayout(text, "room.txt");
+    ASSERT_FALSE(errorOf(r)) << errorOf(r)->message();
+    const LevelLayout& l = std::get<LevelLayout>(r);
+    EXPECT_TRUE(l.room);
+    const std::pair<std::pair<int, int>, CellKind> cells[] = {
+        {{1, 1}, CellKind::PropAnchor},  {{1, 2}, CellKind::Water},        {{1, 3}, CellKind::SteadyLamp},
+        {{2, 1}, CellKind::PipeUpright}, {{2, 2}, CellKind::PipeEastWest}, {{2, 3}, CellKind::PipeNorthSouth},
+        {{3, 1}, CellKind::EmergencyLamp}, {{0, 2}, CellKind::DoorSlot},
+    };
+    for (auto [at, kind] : cells)
+        EXPECT_EQ(l.at(at.first, at.second), kind) << at.first << "," << at.second;
+    struct Side
+    {
+        int row, column;
+        bool onSide;
+        RoomSide side;
+    };
+    for (Side c : {Side{0, 2, true, RoomSide::North}, Side{4, 1, true, RoomSide::South}, Side{2, 0, true, RoomSide::West},
+                   Side{2, 4, true, RoomSide::East}, Side{0, 0, false, {}}, Side{2, 2, false, {}}})
+    {
+        RoomSide side{};
+        EXPECT_EQ(l.sideOf(c.row, c.column, side), c.onSide) << c.row << "," << c.column;
+        if (c.onSide)
+            EXPECT_EQ(side, c.side);
+    }
+    EXPECT_EQ(l.middle(), Vec3(4.0f, 0, 4.0f));
+    EXPECT_FALSE(l.walkable(2, 1)) << "an upright pipe blocks its cell";
+    EXPECT_TRUE(l.walkable(1, 2)) << "water is waded through";
+}
+
+TEST(LevelLayout, AFileThatCannotBeReadSaysWhatItIs)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "hf-layout-dir-test.txt";
+    std::filesystem::create_directories(dir);
+    struct Case
+    {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/level.txt", "/nonexistent/level.txt:0: cannot read the file"},
+        {dir.string(), dir.string() + ":0: is a directory, not a layout file"},
+    };
+    for (const Case& c : cases)
+    {
+        LayoutResult r = loadLevelLayout(c.path);
+        ASSERT_TRUE(errorOf(r));
+        EXPECT_EQ(errorOf(r)->message(), c.message);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "cards/InvisibleCardManager.h"
-#include "content/Content.h"
+#include "app/SceneList.h"
+#include "content/kit/AssetRoot.h"
+#include "frontend/BuildIndex.h"
 #include "enemy/NPC_Behave.h"
 #include "generation/SpawnNPCManager.h"
 #include "platform/physics/CharacterController.h"
 #include "player/MouseLook.h"
-#include "content/LevelLayout.h"
+#include "content/kit/LevelLayout.h"
 #include "level/CoinsCollectedManager.h"
 #include "level/GameManager.h"
 #include "level/GamePlayUI.h"
@@ -49,15 +51,14 @@ struct Tutorial
     {
         if (auto r = loadLevelLayout(assets + "/levels/tutorial.txt"); std::holds_alternative<LevelLayout>(r))
             layout = std::get<LevelLayout>(r);
-        setContentAssetDirectory(std::move(assets));
+        rt.addService<AssetRoot>(std::move(assets));
         store = &rt.addService<Store>();
         rt.addService<DumpRegistry>();
         input = &installInput(rt);
         installLevelDump(rt);
-        registerGameScenes(rt.scenes());
-        rt.scenes().loadSceneNow(kTutorialBuildIndex);
+        registerScenes(rt.scenes());
+        rt.scenes().loadSceneNow(BuildIndex::Tutorial);
     }
-    ~Tutorial() { setContentAssetDirectory({}); }
     // The start control, then the countdown.
     void startPlay()
     {
@@ -110,7 +111,7 @@ TEST(TutorialLevel, WaitsForTheTourAndHoldsThePlayerUntilPlayBegins)
 {
     Tutorial t;
     ASSERT_TRUE(GameManager::instance);
-    EXPECT_EQ(t.scene().buildIndex(), kTutorialBuildIndex);
+    EXPECT_EQ(t.scene().buildIndex(), BuildIndex::Tutorial);
     t.seconds(6.0f);
     EXPECT_FALSE(t.gm().isGameStart);
     EXPECT_EQ(t.gm().docNumber, t.layout.count(CellKind::Document));
@@ -237,7 +238,7 @@ TEST(TutorialLevel, DeathShowsTheDeadScreenAndItsButtonsBankAndReplay)
     Scene* before = &t.scene();
     t.seconds(0.1f);
     EXPECT_NE(&t.scene(), before);
-    EXPECT_EQ(t.scene().buildIndex(), kTutorialBuildIndex);
+    EXPECT_EQ(t.scene().buildIndex(), BuildIndex::Tutorial);
     EXPECT_FALSE(t.gm().isPlayerDead);
 }
 

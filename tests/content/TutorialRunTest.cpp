@@ -2,7 +2,7 @@
 // of tests/scripts frame by frame, and the executable's dump.
 #include "app/App.h"
 #include "app/TempDir.h"
-#include "content/Content.h"
+#include "frontend/BuildIndex.h"
 #include "enemy/NPC_Behave.h"
 #include "level/GameManager.h"
 #include "level/ShotlineWorldManager.h"
@@ -41,7 +41,7 @@ protected:
     {
         CommandLine c;
         c.headless = true;
-        c.scene = std::to_string(kTutorialBuildIndex);
+        c.scene = std::to_string(BuildIndex::Tutorial);
         c.seed = 1;
         c.seconds = seconds;
         c.dataDir = dir.file("data");
@@ -158,7 +158,7 @@ protected:
     }
     nlohmann::json dumpAfter(const std::string& script, double seconds)
     {
-        const int code = run("--headless --scene " + std::to_string(kTutorialBuildIndex) + " --seed 1 --seconds " +
+        const int code = run("--headless --scene " + std::to_string(BuildIndex::Tutorial) + " --seed 1 --seconds " +
                              std::to_string(seconds) + " --data-dir '" + dir.file("data") + "' --input '" + kScripts +
                              script + "' --dump -");
         EXPECT_EQ(code, 0) << readFile(dir.file("stderr"));

@@ -5,7 +5,7 @@
 //   TutorialRun run;
 //   nlohmann::json dump = run.play("0.5 click StartButton\n...", 8.0);
 #include "app/TempDir.h"
-#include "content/Content.h"
+#include "frontend/BuildIndex.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,7 +27,7 @@ struct TutorialRun
     {
         const std::string command = "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE
                                     "' --headless --scene " +
-                                    std::to_string(kTutorialBuildIndex) + " --seed 1 --seconds " +
+                                    std::to_string(BuildIndex::Tutorial) + " --seed 1 --seconds " +
                                     std::to_string(seconds) + " --data-dir '" + dir.file("data") + "' --input '" +
                                     dir.write("script.txt", script) + "' --dump - " + options + " >'" +
                                     dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";

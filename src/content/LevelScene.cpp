@@ -1,0 +1,238 @@
+#include "content/LevelScene.h"
+
+#include "cards/InvisibleCardManager.h"
+#include "cards/MagnetAbility.h"
+#include "content/BakeNavMeshOnStart.h"
+#include "content/EnemyTemplates.h"
+#include "content/LevelHud.h"
+#include "content/PlayerTemplate.h"
+#include "content/kit/AssetRoot.h"
+#include "content/kit/LayoutBuilder.h"
+#include "content/kit/Materials.h"
+#include "content/kit/Pieces.h"
+#include "content/sounds/GameSounds.h"
+#include "enemy/DeadAnimationsManager.h"
+#include "generation/SpawnNPCManager.h"
+#include "level/GameManager.h"
+#include "level/GamePlayUI.h"
+#include "level/GameplayWaveSimulator.h"
+#include "level/PhoneSleepManager.h"
+#include "level/SharedState.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageEffects.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/services/StopwatchTimer.h"
+#include "platform/ui/Label.h"
+
+#include <cmath>
+
+namespace hf
+{
+
+namespace
+{
+
+class LevelAssembly
+{
+public:
+    LevelAssembly(Scene& scene, const LevelLayout& layout, const LevelSceneSetup& setup)
+        : s_(scene), setup_(setup), m_(kit::makeLevelMaterials()), layout_(scene, layout, m_)
+    {
+    }
+
+    void build()
+    {
+        lighting();
+        layout_.buildStructure();
+        player();
+        LevelHud hud = buildLevelHud(s_);
+        controllers(hud);
+        layout_.buildContents({.hud = Ref<GamePlayUI>(hud_)});
+        enemy();
+    }
+
+private:
+    void lighting()
+    {
+        RenderSettings& r = s_.system<RenderSettings>();
+        r.ambientLight = Color(0.035f, 0.035f, 0.045f);
+        r.fog = true;
+        r.fogMode = FogMode::ExponentialSquared;
+        r.fogColor = Color(0.01f, 0.01f, 0.014f);
+        r.fogDensity = 0.07f;
+    }
+
+    void player()
+    {
+        const BuiltLayout& built = layout_.built();
+        PlayerSetup setup;
+        setup.feet = built.playerStart;
+        setup.yaw = built.facingDegrees;
+        setup.walkSpeed = setup_.walkSpeed;
+        setup.runSpeed = setup_.runSpeed;
+        player_ = buildPlayer(s_, setup);
+        // The body the enemy's kill animates: the camera hangs below it, so
+        // the death sinks and tips the view while the view turns to the enemy.
+        GameObject& body = s_.createObject("Body", &player_.root->transform());
+        player_.camera->transform().setParent(&body.transform(), false);
+        auto controller = AnimatorController::make("PlayerBody");
+        const int layer = controller->addLayer("Base");
+        controller->addState(layer, "Alive", AnimationClip::make("Alive", 1.0f, true));
+        controller->addState(layer, DeadAnimationsManager::crazyDeathState, makeCrazyManDeathClip(""));
+        Animator& animator = body.addComponent<Animator>([&](Animator& a) { a.controller = controller; });
+        addKillPresentation(player_.camera->gameObject(), &animator);
+    }
+
+    AudioSource& loop(const char* name, const char* clip, float volume)
+    {
+        GameObject& o = s_.createObject(name);
+        return kit::sound(o, {.clip = gameSound(s_.runtime(), clip), .loop = true, .playOnAwake = true,
+                              .volume = volume});
+    }
+
+    void controllers(const LevelHud& hud)
+    {
+        Runtime& rt = s_.runtime();
+        GameObject& watch = s_.createObject("Stopwatch");
+        auto& timer = watch.addComponent<StopwatchTimer>([&](StopwatchTimer& t) {
+            t.label = Ref<Label>(hud.timerText);
+            t.runOnStart = false;
+        });
+        AudioSource& musicSource = loop("Music", "music_world", 0.7f);
+        GameObject& music = musicSource.gameObject();
+        music.setActive(false);
+        AudioSource& atmo = loop("Ambience", "ambience_drone", 0.3f);
+        GameObject& jingles = s_.createObject("GameState");
+        auto& jingleSource = kit::sound(jingles, {});
+
+        GameObject& hudObject = s_.createObject("GamePlayUIManager");
+        hud_ = &hudObject.addComponent<GamePlayUI>([&](GamePlayUI& h) {
+            hud.wire(h);
+            h.moveUI = Ref<GameObject>(player_.playerUI);
+        });
+
+        GameObject& manager = s_.createObject("GameManager");
+        manager.addComponent<PhoneSleepManager>();
+        manager.addComponent<GameManager>([&](GameManager& g) {
+            g.gamePlayUI = Ref<GamePlayUI>(hud_);
+            g.timer = Ref<StopwatchTimer>(timer);
+            g.pickEffectObj = Ref<GameObject>(hud.pickFlash);
+            g.playerArm = Ref<GameObject>(player_.arm);
+            g.voiceSrc = Ref<AudioSource>(player_.voice);
+            g.hearthSound = gameSound(rt, "heartbeat");
+            g.winSound = gameSound(rt, "breath_heavy");
+            g.playerCh = Ref<CharacterController>(player_.characterController);
+            g.camPlayer = Ref<Transform>(player_.camera->transform());
+            g.deadEffect = Ref<GameObject>(hud.deadEffect);
+            g.deadFilter = Ref<ColorFilter>(player_.deadFilter);
+            g.deadVignette = Ref<Vignette>(player_.deadVignette);
+            g.camLensBlur = Ref<LensDistortionBlur>(player_.lensBlur);
+            g.bloodEffect = bloodTemplate();
+            g.gameStateSrc = Ref<AudioSource>(jingleSource);
+            g.winClip = gameSound(rt, "jingle_win");
+            g.deadClip = gameSound(rt, "jingle_lose");
+            g.musicSrc = Ref<GameObject>(music);
+            g.AtmoSrc = Ref<GameObject>(atmo.gameObject());
+            g.musicWorldSrc = Ref<AudioSource>(musicSource);
+            g.fpc = Ref<Transform>(player_.root->transform());
+            g.speedUpEffect = Ref<GameObject>(hud.speedUpEffect);
+            g.speedUpAbilityNotificationIcon = Ref<GameObject>(hud.speedUpIcon);
+            g.pauseMenu = Ref<GameObject>(hud.pauseMenu);
+        });
+        // The abilities' level components: the magnet sets the pick-up
+        // distance when it starts, the difficulty holder clears the ability
+        // flags of a previous run, the invisibility flag the enemy reads.
+        s_.createObject("MagnetAbility").addComponent<MagnetAbility>();
+        s_.createObject("GameplayWaveSimulator").addComponent<GameplayWaveSimulator>();
+        s_.createObject("InvisibleCardManager").addComponent<InvisibleCardManager>();
+
+        TourSetup tour;
+        tour.shots = setup_.tourShots;
+        tour.title = setup_.title;
+        tour.hint = setup_.hint;
+        tour.blendSeconds = 0.0f;
+        tour.gameplayUI = Ref<GameObject>(hud.gamePlayPanel);
+        tour.playerUI = Ref<GameObject>(player_.playerUI);
+        tour.gameTimer = Ref<StopwatchTimer>(timer);
+        tour.sourceMusic = Ref<AudioSource>(musicSource);
+        tour.sourceAtmo = Ref<AudioSource>(atmo);
+        buildTour(s_, tour);
+    }
+
+    // The mesh is baked from the level's colliders once they are in the
+    // physics world, before the enemy's first step; then the enemy stands
+    // at the patrol point furthest into the level.
+    void enemy()
+    {
+        GameObject& nav = s_.createObject("NavMesh", &layout_.root());
+        nav.addComponent<NavMeshSurface>();
+        nav.addComponent<BakeNavMeshOnStart>();
+        const std::vector<Vec3>& points = layout_.built().patrolPoints;
+        if (points.empty())
+        {
+            Log::warning(setup_.layout + ": the layout has no patrol point; the level has no enemy");
+            return;
+        }
+        const Vec3 at = points.back();
+        const Vec3 towards = points.front() - at;
+        placeEnemy(s_, SpawnNPCManager::npcIndex, at,
+                   Quat::euler(0.0f, std::atan2(towards.x, towards.z) * Mathf::Rad2Deg, 0.0f));
+    }
+
+    TemplateRef bloodTemplate()
+    {
+        auto mesh = Meshes::cylinder(0.55f, 0.01f, 20);
+        auto material = m_->blood;
+        return makeTemplate("BloodEffect", [=](GameObject& root) {
+            for (int i = 0; i < 3; ++i)
+            {
+                GameObject& pool = kit::child(root.transform(), "Pool", {0.3f * float(i) - 0.3f, 0.01f, 0.2f * float(i % 2)});
+                pool.transform().setLocalScale(Vec3{1.0f, 1.0f, 0.7f} * (1.0f - 0.25f * float(i)));
+                kit::mesh(pool, mesh, material, kit::NoShadows);
+            }
+        });
+    }
+
+    Scene& s_;
+    const LevelSceneSetup& setup_;
+    std::shared_ptr<const kit::LevelMaterials> m_;
+    LayoutBuilder layout_;
+    PlayerObjects player_;
+    GamePlayUI* hud_ = nullptr;
+};
+
+} // namespace
+
+void buildLevelScene(Scene& scene, const LevelSceneSetup& setup)
+{
+    const std::string path = assetPath(scene.runtime(), setup.layout);
+    if (path.empty())
+    {
+        const std::string reason = "level " + setup.layout + ": the runtime has no asset directory";
+        Log::error(reason);
+        scene.runtime().requestQuit(reason);
+        return;
+    }
+    LayoutResult loaded = loadLevelLayout(path);
+    if (auto* error = std::get_if<LayoutError>(&loaded))
+    {
+        Log::error("level layout " + error->message());
+        scene.runtime().requestQuit("level layout " + error->message());
+        return;
+    }
+    installLevelDump(scene.runtime());
+    Scene::Batch batch(scene);
+    LevelAssembly(scene, std::get<LevelLayout>(loaded), setup).build();
+}
+
+} // namespace hf

@@ -1,0 +1,27 @@
+#include "frontend/SceneFlow.h"
+
+#include "frontend/LoadingManager.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
+
+namespace hf
+{
+
+void SceneFlow::LoadScene(Runtime& runtime, int buildIndex)
+{
+    SceneManager& scenes = runtime.scenes();
+    if (scenes.findScene(BuildIndex::Loading))
+    {
+        LoadingManager::loadingSceneIndex = buildIndex;
+        scenes.loadScene(BuildIndex::Loading);
+        return;
+    }
+    scenes.loadScene(buildIndex);
+}
+
+int SceneFlow::MenuIndex(Runtime& runtime)
+{
+    return runtime.scenes().findScene(BuildIndex::Menu) ? BuildIndex::Menu : BuildIndex::Launch;
+}
+
+} // namespace hf

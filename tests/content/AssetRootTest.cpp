@@ -1,0 +1,60 @@
+#include "content/kit/AssetRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace hf::test
+{
+namespace
+{
+
+TEST(AssetRoot, TheOptionThenTheEnvironmentThenTheFirstFallbackThatExists)
+{
+    const std::string here = std::filesystem::temp_directory_path() / "hf-asset-root-test";
+    std::filesystem::create_directories(here);
+    const std::string missing = here + "/missing";
+    const std::vector<std::string> fallbacks = {missing, here};
+    struct Case
+    {
+        const char* name;
+        std::string option;
+        const char* environment;
+        std::vector<std::string> fallbacks;
+        std::string directory;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"option first", here, missing.c_str(), fallbacks, here, ""},
+        {"environment next", "", here.c_str(), {missing}, here, ""},
+        {"an empty variable is unset", "", "", fallbacks, here, ""},
+        {"the first fallback that exists", "", nullptr, fallbacks, here, ""},
+        // Named folders must exist: no quiet fall back to other data.
+        {"a missing option", missing, here.c_str(), fallbacks, "",
+         "the asset directory '" + missing + "' given by --asset-dir is not a directory"},
+        {"a missing variable", "", missing.c_str(), fallbacks, "",
+         "the asset directory '" + missing + "' given by HUSHFALL_ASSET_DIR is not a directory"},
+        {"nothing anywhere", "", nullptr, {missing}, "",
+         "no asset directory: give --asset-dir DIR or set HUSHFALL_ASSET_DIR (looked in " + missing + ")"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const AssetRootChoice got = chooseAssetRoot(c.option, c.environment, c.fallbacks);
+        EXPECT_EQ(got.directory, c.directory);
+        EXPECT_EQ(got.error, c.error);
+    }
+    std::filesystem::remove_all(here);
+}
+
+TEST(AssetRoot, PathsHangFromTheRuntimesRootAndAreEmptyWithoutOne)
+{
+    Runtime bare;
+    EXPECT_EQ(assetPath(bare, "levels/tutorial.txt"), "");
+    Runtime rt;
+    rt.addService<AssetRoot>("/data/assets");
+    EXPECT_EQ(assetPath(rt, "levels/tutorial.txt"), "/data/assets/levels/tutorial.txt");
+}
+
+} // namespace
+} // namespace hf::test
