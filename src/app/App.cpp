@@ -215,7 +215,20 @@ bool Application::shouldStop() const
     // The tolerance keeps 60 frames of 1/60 s from falling short of 1 s.
     if (options_.seconds && clock.timeAsDouble() + 1e-9 >= *options_.seconds)
         return true;
+    if (scriptTailOver())
+        return true;
     return scriptQuit_ || runtime_->quitRequested() || device_->quitRequested();
+}
+
+bool Application::scriptTailOver() const
+{
+    // Without a limit a headless run would never end: a scripted one ends
+    // a little after its script, so what the last events set off is seen.
+    if (!options_.headless || !script_ || options_.frames || options_.seconds || !script_->finished())
+        return false;
+    const auto& events = script_->script().events;
+    const double last = events.empty() ? 0.0 : events.back().time;
+    return runtime_->clock().unscaledTimeAsDouble() + 1e-9 >= last + scriptTailSeconds;
 }
 
 double Application::nextFrameTime()

@@ -31,6 +31,9 @@ class Application
 {
 public:
     static constexpr double headlessFrameTime = 1.0 / 60.0;
+    // A headless scripted run with no --frames or --seconds ends this long
+    // (unscaled) after the script's last event.
+    static constexpr double scriptTailSeconds = 3.0;
 
     // `out` receives a dump written to "-".
     explicit Application(CommandLine options, std::ostream& out);
@@ -70,6 +73,7 @@ private:
     void pushInput(const ScriptEvent& event);
     void runScriptAction(const ScriptEvent& event);
     bool scriptWantsPixels() const;
+    bool scriptTailOver() const;
 
     CommandLine options_;
     std::ostream& out_;

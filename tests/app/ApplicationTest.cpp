@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hf
 {
@@ -181,9 +183,20 @@ TEST_F(ApplicationTest, BadScriptStopsBeforeTheRuntimeIsBuilt)
     EXPECT_EQ(app.runtime(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.file("data")));
 
-    c.inputScript = dir.file("missing.txt");
-    EXPECT_EQ(run(c), ExitBadInput);
-    EXPECT_EQ(failure, "cannot read input script '" + dir.file("missing.txt") + "': No such file or directory");
+    // Before, a directory ran as an empty script and a pipe blocked the start.
+    std::filesystem::create_directory(dir.file("a-directory"));
+    ASSERT_EQ(::mkfifo(dir.file("a-pipe").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> unreadable[] = {
+        {"missing.txt", "No such file or directory"},
+        {"a-directory", "is a directory"},
+        {"a-pipe", "is a named pipe"},
+    };
+    for (const auto& [name, reason] : unreadable)
+    {
+        c.inputScript = dir.file(name);
+        EXPECT_EQ(run(c), ExitBadInput);
+        EXPECT_EQ(failure, "cannot read input script '" + dir.file(name) + "': " + reason);
+    }
 }
 
 TEST_F(ApplicationTest, StopsAtFramesSecondsOrWhicheverComesFirst)
@@ -200,6 +213,32 @@ TEST_F(ApplicationTest, StopsAtFramesSecondsOrWhicheverComesFirst)
     for (const Case& tc : cases)
     {
         CommandLine c = headless();
+        c.frames = tc.frames;
+        c.seconds = tc.seconds;
+        EXPECT_EQ(runAndDump(c)["frame"], tc.expectedFrames);
+    }
+}
+
+// Before, a scripted run with no limit never ended.
+TEST_F(ApplicationTest, AScriptedRunWithNoLimitEndsThreeSecondsAfterTheLastEvent)
+{
+    const std::string script = dir.write("keys.txt", "0 key_down W\n0.5 key_up W\n");
+    struct Case
+    {
+        std::optional<uint64_t> frames;
+        std::optional<double> seconds;
+        int expectedFrames;
+    };
+    const Case cases[] = {
+        {{}, {}, 210},   // 0.5 s + 3 s at 60 frames a second
+        {300, {}, 300},  // a limit decides, past the tail
+        {60, {}, 60},    // or before it
+        {{}, 5.0, 300},
+    };
+    for (const Case& tc : cases)
+    {
+        CommandLine c = headless();
+        c.inputScript = script;
         c.frames = tc.frames;
         c.seconds = tc.seconds;
         EXPECT_EQ(runAndDump(c)["frame"], tc.expectedFrames);
@@ -303,13 +342,36 @@ TEST_F(ApplicationTest, ScriptedDeviceEventsWithoutAnInputServiceAreDroppedOnce)
 }
 #endif
 
+// A run whose saves all fail must not pass: it is refused before a frame.
 TEST_F(ApplicationTest, ADataDirThatCannotBeUsedIsRefused)
 {
-    CommandLine c = headless();
-    c.dataDir = dir.write("plain-file", "not a directory");
-    c.frames = 1;
-    EXPECT_EQ(run(c), ExitBadInput);
-    EXPECT_EQ(failure, "cannot use the data directory '" + c.dataDir + "'");
+    const std::string plain = dir.write("plain-file", "not a directory");
+    std::string readOnly = "/sys"; // even root cannot make a file there
+    if (::geteuid() != 0)
+    {
+        readOnly = dir.file("read-only");
+        std::filesystem::create_directory(readOnly);
+        std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    const struct
+    {
+        std::string dataDir;
+        std::string reason;
+    } cases[] = {
+        {plain, "Not a directory"},
+        {plain + "/below", "Not a directory"},
+        {readOnly, "Permission denied"},
+    };
+    for (const auto& k : cases)
+    {
+        CommandLine c = headless();
+        c.dataDir = k.dataDir;
+        c.frames = 1;
+        c.dumpPath = dir.file("never.json");
+        EXPECT_EQ(run(c), ExitBadInput) << k.dataDir;
+        EXPECT_EQ(failure, "cannot use the data directory '" + k.dataDir + "': " + k.reason);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("never.json")));
+    }
 }
 
 TEST_F(ApplicationTest, AnOutputThatCannotBeWrittenFailsTheRun)
@@ -318,13 +380,14 @@ TEST_F(ApplicationTest, AnOutputThatCannotBeWrittenFailsTheRun)
     c.frames = 2;
     c.dumpPath = dir.file("no/such/dir/end.json");
     EXPECT_EQ(run(c), ExitRunFailed);
-    EXPECT_EQ(failure, "cannot write the state dump to '" + c.dumpPath + "'");
+    EXPECT_EQ(failure, "cannot write the state dump to '" + c.dumpPath + "': No such file or directory");
 
     c.dumpPath.clear();
     c.frames.reset();
     c.inputScript = dir.write("s.txt", "0 dump " + dir.file("no/such/dir/mid.json") + "\n0.05 quit\n");
     EXPECT_EQ(run(c), ExitRunFailed);
-    EXPECT_EQ(failure, c.inputScript + ":1: cannot write the state dump to '" + dir.file("no/such/dir/mid.json") + "'");
+    EXPECT_EQ(failure, c.inputScript + ":1: cannot write the state dump to '" + dir.file("no/such/dir/mid.json") +
+                           "': No such file or directory");
 }
 
 TEST(SceneList, ListsBuildIndicesFirstThenByName)

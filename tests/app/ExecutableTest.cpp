@@ -95,7 +95,10 @@ TEST_F(ExecutableTest, RefusalsExitNonZeroWithAOneLineReason)
         {"--headless " + dataDir() + "--input '" + script + "'", 2,
          "hushfall: " + script + ":2: unknown key 'Nope'"},
         {"--headless --frames 1 " + dataDir() + "--dump '" + dir.file("no/dir/x.json") + "'", 1,
-         "hushfall: cannot write the state dump to '" + dir.file("no/dir/x.json") + "'"},
+         "hushfall: cannot write the state dump to '" + dir.file("no/dir/x.json") + "': No such file or directory"},
+        // Before, the clean-up's error code replaced the real one: "...: Success".
+        {"--headless --frames 1 " + dataDir() + "--dump '" + dir.path().string() + "'", 1,
+         "hushfall: cannot write the state dump to '" + dir.path().string() + "': Is a directory"},
     };
     for (const auto& c : cases)
     {

@@ -89,7 +89,8 @@ TEST(InputScript, ParsesEveryEvent)
 
 TEST(InputScript, ReportsFileLineAndReason)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
         {"0 jump", "s.txt:1: unknown event 'jump'"},
         {"soon key_down W", "s.txt:1: time 'soon' is not a number"},
         {"-1 quit", "s.txt:1: time -1 is negative"},
@@ -117,6 +118,15 @@ TEST(InputScript, ReportsFileLineAndReason)
         {"1 dump # no file", "s.txt:1: dump needs a file name"},
         {"1 screenshot", "s.txt:1: screenshot needs a file name"},
         {"1 quit now", "s.txt:1: quit needs 0 arguments, got 1"},
+        // Past a float: before, these became infinities and the view NaN.
+        {"1 mouse_move 1e39 0", "s.txt:1: DX '1e39' is out of range"},
+        {"1 mouse_move 0 -3.5e38", "s.txt:1: DY '-3.5e38' is out of range"},
+        {"1 touch_down 0 1 1e300", "s.txt:1: Y '1e300' is out of range"},
+        // Before, the NUL cut the name and "W" was pressed.
+        {"1 key_down W\0X"s, "s.txt:1: the key name contains the control byte 0x00"},
+        {"1 key_down Left\x01Shift", "s.txt:1: the key name contains the control byte 0x01"},
+        {"1 click Canvas/\x1b[2JPlay", "s.txt:1: the object path contains the control byte 0x1b"},
+        {"1 dump out\0.json"s, "s.txt:1: the file name contains the control byte 0x00"},
     };
     for (const auto& [line, reason] : cases)
     {

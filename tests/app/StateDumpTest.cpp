@@ -174,9 +174,26 @@ TEST_F(StateDumpFixture, WritesToStandardOutputOrAFile)
     EXPECT_EQ(nlohmann::json::parse(in), dump);
     std::filesystem::remove(path);
 
-    auto error = writeStateDump(dump, "/nonexistent/dir/state.json", out);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "cannot write the state dump to '/nonexistent/dir/state.json'");
+    // The reason is the failure's own, never what cleaning up left behind.
+    const auto dir = std::filesystem::temp_directory_path() / "hf_app_state_dump_dir";
+    std::filesystem::create_directories(dir);
+    const struct
+    {
+        std::string path;
+        std::string reason;
+    } refusals[] = {
+        {"/nonexistent/dir/state.json", "No such file or directory"},
+        {dir.string(), "Is a directory"},
+    };
+    for (const auto& r : refusals)
+    {
+        auto error = writeStateDump(dump, r.path, out);
+        ASSERT_TRUE(error) << r.path;
+        EXPECT_EQ(*error, "cannot write the state dump to '" + r.path + "': " + r.reason);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    EXPECT_FALSE(std::filesystem::exists(dir.string() + ".tmp"));
+    std::filesystem::remove(dir);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -213,24 +215,23 @@ std::optional<std::string> writeStateDump(const nlohmann::json& dump, const std:
     const std::filesystem::path target(path);
     std::filesystem::path temp = target;
     temp += ".tmp";
+    const auto failed = [&](const std::string& reason) {
+        std::error_code ignored; // the first error is the one to report
+        std::filesystem::remove(temp, ignored);
+        return "cannot write the state dump to '" + path + "': " + reason;
+    };
     {
+        errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
         if (!out)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return "cannot write the state dump to '" + path + "'";
-        }
+            return failed(errno ? std::strerror(errno) : "write failed");
     }
     std::error_code ec;
     std::filesystem::rename(temp, target, ec);
     if (ec)
-    {
-        std::filesystem::remove(temp, ec);
-        return "cannot write the state dump to '" + path + "': " + ec.message();
-    }
+        return failed(ec.message());
     return std::nullopt;
 }
 

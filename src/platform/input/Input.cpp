@@ -14,6 +14,9 @@ namespace
 {
 
 constexpr size_t kMouseButtons = 3;
+// Touch screens report ten fingers at most; a script or a broken device may
+// send any number, and every touch event scans the fingers down.
+constexpr size_t kMaxFingers = 10;
 
 bool validButton(int b) { return b >= 0 && b < int(kMouseButtons); }
 
@@ -192,6 +195,15 @@ void Input::fingerDown(int id, Vec2 screen)
             f.position = screen;
             return;
         }
+    const auto down = std::count_if(fingers_.begin(), fingers_.end(), [](const FingerState& f) { return !f.ended; });
+    if (size_t(down) >= kMaxFingers)
+    {
+        if (!warnedTooManyFingers_)
+            Log::warning("Input: more than " + std::to_string(kMaxFingers) +
+                         " fingers down at once; the extra touches are dropped");
+        warnedTooManyFingers_ = true;
+        return;
+    }
     fingers_.push_back({id, screen, screen, true, false, false});
     touchBeganThisFrame_ = true;
 }

@@ -119,6 +119,8 @@ public:
     const InputMap& map() const { return map_; }
 
     // --- Touches ---
+    // At most ten fingers are down at once; further touches are dropped
+    // (with one warning) until one lifts.
     int touchCount() const { return int(touches_.size()); }
     const Touch& getTouch(int index) const { return touches_.at(size_t(index)); }
     const std::vector<Touch>& touches() const { return touches_; }
@@ -217,6 +219,7 @@ private:
     bool cursorVisible_ = true;
     std::function<void(CursorLockMode, bool)> cursorHandler_;
     mutable std::vector<std::string> warnedNames_;
+    bool warnedTooManyFingers_ = false;
 };
 
 // Adds the input service (and, with a window, the controller layer) to the

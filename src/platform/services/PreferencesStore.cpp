@@ -1,5 +1,6 @@
 #include "platform/services/PreferencesStore.h"
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -12,8 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <unistd.h>
 
@@ -27,6 +26,8 @@ using Entries = std::map<std::string, PreferencesStore::Value, std::less<>>;
 
 const std::string kFormat = "hushfall-prefs";
 constexpr int kVersion = 1;
+// Far beyond any real store; a file past it is not one of ours.
+constexpr std::size_t kMaxFileBytes = std::size_t(16) << 20;
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -241,6 +242,19 @@ std::string errnoText(const std::string& what, const fs::path& path)
     return what + " " + quoted(path) + ": " + std::strerror(errno);
 }
 
+// Whether a file can be made in `dir`, by making one: permission bits say
+// nothing for root or on a read-only mount. Empty on success.
+std::string probeWrite(const fs::path& dir)
+{
+    const fs::path probe = dir / (".write-probe-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
 // Returns an error text, or empty on success.
 std::string writeAtomically(const fs::path& dir, const fs::path& file, const std::string& text)
 {
@@ -313,12 +327,15 @@ bool PreferencesStore::open(const fs::path& dir)
     file_.clear();
     lastWriteError_.clear();
 
+    openError_.clear();
+
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec))
     {
-        Log::error("preferences: cannot use data directory " + quoted(dir) + ": " +
-                   (ec ? ec.message() : std::string("not a directory")) + "; preferences will not be saved");
+        openError_ = ec ? ec.message() : std::string("not a directory");
+        Log::error("preferences: cannot use data directory " + quoted(dir) + ": " + openError_ +
+                   "; preferences will not be saved");
         return false;
     }
 
@@ -332,8 +349,16 @@ bool PreferencesStore::open(const fs::path& dir)
     fs::remove(staleTmp, ec);
 
     load();
-    if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        Log::error(errnoText("preferences: cannot write to data directory", dir) + "; changes will not be saved");
+    if (std::string error = probeWrite(dir); !error.empty())
+    {
+        // What is stored can still be read; nothing would be kept.
+        openError_ = error;
+        Log::error("preferences: cannot write to data directory " + quoted(dir) + ": " + error +
+                   "; preferences will not be saved");
+        dir_.clear();
+        file_.clear();
+        return false;
+    }
     return true;
 }
 
@@ -343,14 +368,18 @@ void PreferencesStore::load()
     if (!fs::exists(fs::symlink_status(file_, ec)))
         return;
 
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open())
+    // A directory, a pipe (which would block), a device (which may never
+    // end) or an outsized file is not a store: out of the way, like a
+    // corrupt one.
+    FileReadResult read = readRegularFile(file_.string(), kMaxFileBytes);
+    if (auto* failed = std::get_if<FileReadFailure>(&read))
     {
-        moveAside("cannot be opened");
+        moveAside(failed->error == FileReadError::NotRegular || failed->error == FileReadError::TooLarge
+                      ? failed->reason
+                      : "cannot be opened: " + failed->reason);
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Decoded decoded = decode(text);
+    Decoded decoded = decode(std::get<std::string>(read));
     if (!decoded.error.empty())
     {
         moveAside(decoded.error);

@@ -47,9 +47,13 @@ public:
 
     // Flushes pending changes to the previous directory, then creates `dir` if
     // needed and replaces the contents with its file (empty when there is
-    // none). On failure an error is logged, the store stays in memory only
-    // and false is returned.
+    // none; anything there that is not a regular file of sane size is moved
+    // aside like a corrupt file). On failure (no such directory can be made,
+    // or no file can be written in it) an error is logged, the store stays in
+    // memory only (with what could be read) and false is returned;
+    // openError() says why.
     bool open(const std::filesystem::path& dir);
+    const std::string& openError() const { return openError_; }
     bool isPersistent() const { return !file_.empty(); }
     const std::filesystem::path& filePath() const { return file_; }
 
@@ -92,6 +96,7 @@ private:
     std::filesystem::path file_;
     bool dirty_ = false;
     std::string lastWriteError_;
+    std::string openError_;
 };
 
 } // namespace hf

@@ -141,6 +141,29 @@ TEST_F(InputLayer, TouchesHaveIdsPositionsAndPhases)
     EXPECT_EQ(input_->touchCount(), 0);
 }
 
+TEST_F(InputLayer, TouchesPastTenFingersAreDroppedWithOneWarning)
+{
+    load();
+    LogCapture log;
+    // Before, every one was kept and each new touch scanned them all.
+    for (int id = 0; id < 5000; ++id)
+        touchDown(id, float(id % 100), 20);
+    frame();
+    ASSERT_EQ(input_->touchCount(), 10);
+    EXPECT_EQ(input_->getTouch(9).fingerId, 9);
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_TRUE(log.contains("fingers down at once"));
+
+    touchMove(4000, 1, 1); // never down: nothing to move
+    touchUp(3);
+    frame();
+    touchDown(77, 5, 5);
+    frame();
+    ASSERT_EQ(input_->touchCount(), 10);
+    EXPECT_EQ(input_->touches().back().fingerId, 77);
+    EXPECT_EQ(input_->touches().back().phase, TouchPhase::Began);
+}
+
 class TouchModeInput : public UiFixture
 {
 protected:

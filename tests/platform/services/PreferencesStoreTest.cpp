@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -324,6 +325,43 @@ TEST_F(PrefsDirTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty)
     }
 }
 
+// Before, a directory threw out of open(), a pipe blocked it for ever and a
+// link to an endless device read without end.
+TEST_F(PrefsDirTest, WhatIsNoRegularFileIsMovedAsideWithoutBeingRead)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"directory", [](const fs::path& p) { fs::create_directory(p); }, "is a directory"},
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a named pipe"},
+        {"link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "is a device"},
+        {"outsized file", [](const fs::path& p) { write(p, ""); fs::resize_file(p, std::uintmax_t(17) << 20); },
+         "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const auto& old : asideFiles())
+            fs::remove_all(old);
+        fs::remove(file()); // the previous case's store
+        c.make(file());
+
+        LogCapture log;
+        PreferencesStore s;
+        ASSERT_TRUE(s.open(dir_));
+        EXPECT_TRUE(s.keys().empty());
+        EXPECT_EQ(asideFiles().size(), 1u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+        EXPECT_EQ(log.warnings(), 1);
+        EXPECT_TRUE(log.contains(c.reason));
+        s.setInt("after", 1);
+        EXPECT_TRUE(s.flush());
+    }
+}
+
 TEST_F(PrefsDirTest, EveryTruncationIsDetected)
 {
     const auto fill = [](PreferencesStore& s)
@@ -515,19 +553,31 @@ TEST_F(PrefsDirTest, AFailedWriteIsReportedOnceAndKeptPending)
     EXPECT_EQ(back.getInt("coins"), 3);
 }
 
-TEST_F(PrefsDirTest, AReadOnlyDirectoryIsReportedAtOpen)
+TEST_F(PrefsDirTest, ADirectoryNothingCanBeWrittenInFailsTheOpen)
 {
+    {
+        PreferencesStore s;
+        ASSERT_TRUE(s.open(dir_));
+        s.setInt("coins", 7);
+    }
+    // Permission bits stop everyone but root; /sys stops root too.
+    fs::path readOnly = dir_;
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes through permissions";
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        readOnly = "/sys";
+    else
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
 
     LogCapture log;
     PreferencesStore s;
-    EXPECT_TRUE(s.open(dir_));
+    EXPECT_FALSE(s.open(readOnly));
+    EXPECT_EQ(s.openError(), "Permission denied");
+    EXPECT_FALSE(s.isPersistent());
     EXPECT_EQ(log.errors(), 1);
-    EXPECT_TRUE(log.contains(dir_.string()));
+    EXPECT_TRUE(log.contains("cannot write to data directory '" + readOnly.string() + "'"));
+    if (readOnly == dir_)
+        EXPECT_EQ(s.getInt("coins"), 7) << "what is stored is still read";
     s.setInt("coins", 1);
-    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.flush()) << "in memory only: nothing is left to write";
     EXPECT_EQ(s.getInt("coins"), 1);
 }
 
