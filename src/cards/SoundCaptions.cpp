@@ -180,16 +180,24 @@ void SoundCaptions::show()
     image->gameObject().setActive(markerShown_);
     if (!markerShown_)
         return;
+    RectTransform* rect = image->rectTransform();
+    if (!rect)
+        return;
+    // The marker's parent spans the screen; its last layout tells the shape.
+    bool tall = false;
+    if (Transform* parent = rect->transform().parent())
+        if (auto* area = parent->gameObject().getComponent<RectTransform>())
+            tall = area->size().y > area->size().x;
+    const Vec2 at = markerPoint(tall);
+    rect->setAnchors(at, at);
+    rect->anchoredPosition = {};
+}
+
+Vec2 SoundCaptions::markerPoint(bool tallScreen) const
+{
+    const Vec2 radius = tallScreen ? markerRadiusTall : markerRadiusWide;
     const float radians = markerAngle_ * Mathf::Deg2Rad;
-    if (RectTransform* rect = image->rectTransform())
-    {
-        const Vec2 at{0.5f + std::sin(radians) * markerRadius.x, 0.5f + std::cos(radians) * markerRadius.y};
-        rect->setAnchors(at, at);
-        rect->anchoredPosition = {};
-    }
-    // Eight sectors of 45 degrees, the first centred straight ahead.
-    const int sector = int(std::floor((markerAngle_ + 22.5f) / 45.0f + 8.0f)) % 8;
-    image->sprite = markerArrows[size_t(sector)];
+    return {0.5f + std::sin(radians) * radius.x, 0.5f + std::cos(radians) * radius.y};
 }
 
 bool SoundCaptions::resultScreenShown() const

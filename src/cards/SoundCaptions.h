@@ -10,9 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/render/Draw2D.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -40,12 +38,13 @@ public:
 
     Ref<GameObject> captionPanel;
     Ref<Label> captionText;
-    // The marker rides an ellipse around the screen's centre, with these
-    // radii as fractions of the screen, showing the arrow of its direction
-    // (eight sprites clockwise from straight ahead).
+    // The marker rides an ellipse around the screen's centre like a radar:
+    // ahead at the top, behind at the bottom. Radii are fractions of the
+    // screen, one pair for screens wider than tall and one for the others,
+    // so it clears the touch controls either way.
     Ref<UiImage> marker;
-    std::array<TextureId, 8> markerArrows{};
-    Vec2 markerRadius{0.44f, 0.30f};
+    Vec2 markerRadiusWide{0.44f, 0.30f};
+    Vec2 markerRadiusTall{0.42f, 0.14f};
     // The listener: the player's camera.
     Ref<Transform> listener;
     Ref<InvisibleCardManager> invisible;
@@ -56,6 +55,8 @@ public:
     bool markerShown() const { return markerShown_; }
     // Degrees clockwise from straight ahead, seen from above.
     float markerAngle() const { return markerAngle_; }
+    // Where the marker's centre sits, as fractions of the screen.
+    Vec2 markerPoint(bool tallScreen) const;
 
     void start() override;
     void lateUpdate() override;

@@ -32,8 +32,6 @@ struct Captions
             c.captionPanel = Ref<GameObject>(panel);
             c.captionText = Ref<Label>(text);
             c.marker = Ref<UiImage>(marker);
-            for (size_t i = 0; i < 8; ++i)
-                c.markerArrows[i] = TextureId(100 + i);
             c.listener = Ref<Transform>(l.camera->transform());
         });
     }
@@ -118,10 +116,22 @@ TEST(SoundCaptions, TheEnemysStingsAndAMarkerTowardsIt)
     EXPECT_TRUE(cap.says("it has seen you"));
     ASSERT_TRUE(cap.marker->gameObject().activeSelf());
     EXPECT_NEAR(cap.captions->markerAngle(), -90.0f, 1.0f);
-    EXPECT_EQ(cap.marker->sprite, TextureId(106)) << "the left arrow";
     RectTransform* rect = cap.marker->rectTransform();
-    EXPECT_NEAR(rect->anchorMin.x, 0.5f - cap.captions->markerRadius.x, 1e-3f);
+    EXPECT_NEAR(rect->anchorMin.x, 0.5f - cap.captions->markerRadiusWide.x, 1e-3f);
     EXPECT_NEAR(rect->anchorMin.y, 0.5f, 1e-3f);
+    // Straight behind: the bottom of the radar, closer in on a tall screen.
+    e.playerAt(5.0f);
+    e.level->player->transform().setRotation(Quat::euler(0, 90, 0));
+    e.frame();
+    EXPECT_NEAR(cap.captions->markerAngle(), 180.0f, 1.0f);
+    for (bool tall : {false, true})
+    {
+        const Vec2 radius = tall ? cap.captions->markerRadiusTall : cap.captions->markerRadiusWide;
+        const Vec2 p = cap.captions->markerPoint(tall);
+        EXPECT_NEAR(p.x, 0.5f, 1e-3f);
+        EXPECT_NEAR(p.y, 0.5f - radius.y, 1e-3f);
+    }
+    e.level->player->transform().setRotation(Quat::identity());
 
     e.playerAt(12.0f);
     e.frame();
