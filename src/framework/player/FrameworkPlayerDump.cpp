@@ -1,12 +1,14 @@
 #include "framework/player/FrameworkPlayerDump.h"
 
 #include "framework/core/Player.h"
+#include "framework/player/PlayerCamera.h"
 #include "framework/player/PlayerMovement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/render/Camera.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,12 +72,25 @@ void DumpBus(const Player& player, nlohmann::json& state)
     p["viewLocked"] = player.ViewLocked.Get();
 }
 
+void DumpLook(const Player& player, nlohmann::json& state)
+{
+    const PlayerCamera* look = player.Camera();
+    if (!look)
+        return;
+    nlohmann::json& c = state["PlayerCamera"];
+    c["pitch"] = hf::dumpFloat(look->LookAngles().x);
+    c["yaw"] = hf::dumpFloat(look->LookAngles().y);
+    if (const hf::Camera* camera = look->WorldCamera())
+        c["fieldOfView"] = hf::dumpFloat(camera->fieldOfView);
+}
+
 } // namespace
 
 void DumpFrameworkPlayer(Player& player, nlohmann::json& state)
 {
     DumpMovement(player, state);
     DumpBus(player, state);
+    DumpLook(player, state);
 }
 
 void InstallFrameworkPlayerDump(hf::Runtime& runtime)
