@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/DebugDraw.h"
 #include "app/SceneList.h"
+#include "cards/SoundCaptions.h"
 #include "content/kit/AssetRoot.h"
 #include "enemy/EnemyDump.h"
 #include "framework/items/ItemDatabase.h"
@@ -94,6 +95,7 @@ bool Application::buildRuntime()
     Random::setSeed(options_.seed);
     if (options_.mazeSize)
         GameplayWaveSimulator::mazeSize = *options_.mazeSize;
+    SoundCaptions::forceOn = options_.captions;
     registerScenes(runtime_->scenes());
     // Before anything is written to the data directory.
     const std::string wanted = options_.scene.empty() ? "0" : options_.scene;

@@ -74,6 +74,7 @@ std::vector<Option> options()
     return {
         {"--headless", false, flag(&CommandLine::headless)},
         {"--touch", false, flag(&CommandLine::touch)},
+        {"--captions", false, flag(&CommandLine::captions)},
         {"--list-scenes", false, flag(&CommandLine::listScenes)},
         {"--help", false, flag(&CommandLine::help)},
         {"--scene", true, text("--scene", &CommandLine::scene)},
@@ -201,6 +202,7 @@ std::string_view usageText()
            "  --asset-dir DIR      read levels and data files from DIR (else $HUSHFALL_ASSET_DIR,\n"
            "                       else the installed or source assets)\n"
            "  --touch              start in touch mode\n"
+           "  --captions           show the sound captions whatever the stored setting\n"
            "  --list-scenes        print the scene list (index and name) and exit\n"
            "  --input FILE         play a timed input script; headless with no --frames or\n"
            "                       --seconds, the run ends 3 s after its last event\n"

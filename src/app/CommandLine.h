@@ -29,6 +29,7 @@ struct CommandLine
     int width = 1280;                 // window size in pixels
     int height = 720;
     std::optional<int> mazeSize;      // side of the generated maze in rooms (1 to 50)
+    bool captions = false;            // sound captions on, whatever the stored setting
 };
 
 // Exit status of the process.

@@ -39,6 +39,7 @@ TEST(CommandLine, AcceptsEveryOption)
         {{"--maze-size", "50"}, [](auto& c) { return c.mazeSize == 50; }, "largest maze"},
         {{"--data-dir", "/tmp/x"}, [](auto& c) { return c.dataDir == "/tmp/x"; }, "data dir"},
         {{"--touch", "--list-scenes", "--help"}, [](auto& c) { return c.touch && c.listScenes && c.help; }, "flags"},
+        {{"--captions"}, [](auto& c) { return c.captions && !c.touch; }, "captions"},
         {{"--input", "a.txt", "--dump", "-"}, [](auto& c) { return c.inputScript == "a.txt" && c.dumpPath == "-"; },
          "'-' is a value, not an option"},
         {{"--screenshot", "s.png", "--frames", "3"}, [](auto& c) { return c.screenshotPath == "s.png"; },
