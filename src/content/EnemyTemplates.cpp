@@ -1,5 +1,7 @@
 #include "content/EnemyTemplates.h"
 
+#include "content/kit/Materials.h"
+#include "content/kit/Pieces.h"
 #include "content/sounds/GameSounds.h"
 #include "enemy/DeadAnimationsManager.h"
 #include "enemy/DeadlyObstacle.h"
@@ -217,26 +219,7 @@ std::shared_ptr<AnimatorController> controllerFor(EnemyKind kind, const AudioCli
 
 // ---- figure -------------------------------------------------------------------
 
-std::shared_ptr<Material> material(const std::string& name, Color c, Color emission = Color(0, 0, 0))
-{
-    auto m = Material::create(name, c);
-    if (emission.r > 0 || emission.g > 0 || emission.b > 0)
-        m->setColor("_EmissionColor", emission);
-    return m;
-}
-
-GameObject& piece(Transform& parent, const char* name, std::shared_ptr<Mesh> mesh, Vec3 localPos, Vec3 scale,
-                  const std::shared_ptr<Material>& m, Vec3 euler = {})
-{
-    GameObject& o = parent.gameObject().scene().createObject(name, &parent);
-    o.transform().setLocalPositionAndRotation(localPos, Quat::euler(euler));
-    o.transform().setLocalScale(scale);
-    o.addComponent<MeshRenderer>([&](MeshRenderer& r) {
-        r.mesh = std::move(mesh);
-        r.setSharedMaterial(m);
-    });
-    return o;
-}
+using kit::material;
 
 struct FigureMaterials
 {
@@ -254,46 +237,46 @@ void dress(EnemyKind kind, Transform& body, const FigureMaterials& m, float w)
     {
     case EnemyKind::Crazy:
         // Jacket straps and wild hair.
-        piece(body, "StrapUpper", box, {0, 1.32f, 0}, {0.44f * w, 0.05f, 0.26f * w}, m.accent);
-        piece(body, "StrapLower", box, {0, 1.06f, 0}, {0.44f * w, 0.05f, 0.26f * w}, m.accent);
+        kit::part(body, "StrapUpper", box, {0, 1.32f, 0}, {0.44f * w, 0.05f, 0.26f * w}, m.accent);
+        kit::part(body, "StrapLower", box, {0, 1.06f, 0}, {0.44f * w, 0.05f, 0.26f * w}, m.accent);
         if (head)
-            piece(*head, "Hair", ball, {0, 0.2f, -0.02f}, {0.27f, 0.16f, 0.28f}, m.dark, {-10, 0, 8});
+            kit::part(*head, "Hair", ball, {0, 0.2f, -0.02f}, {0.27f, 0.16f, 0.28f}, m.dark, {-10, 0, 8});
         break;
     case EnemyKind::Prisoner:
-        piece(body, "NumberPlate", box, {0, 1.3f, 0.125f * w}, {0.16f, 0.08f, 0.01f}, m.pale);
+        kit::part(body, "NumberPlate", box, {0, 1.3f, 0.125f * w}, {0.16f, 0.08f, 0.01f}, m.pale);
         for (const char* arm : {"LeftArm", "RightArm"})
             if (Transform* a = body.find(arm))
-                piece(*a, "Cuff", Meshes::cylinder(0.5f, 1.0f, 12), {0, -0.56f, 0}, {0.13f, 0.06f, 0.13f}, m.accent);
+                kit::part(*a, "Cuff", Meshes::cylinder(0.5f, 1.0f, 12), {0, -0.56f, 0}, {0.13f, 0.06f, 0.13f}, m.accent);
         break;
     case EnemyKind::FATMAN:
-        piece(body, "Belly", ball, {0, 1.02f, 0.08f * w}, {0.5f * w, 0.55f, 0.42f * w}, m.body);
-        piece(body, "Belt", box, {0, 0.86f, 0}, {0.4f * w, 0.06f, 0.24f * w}, m.dark);
+        kit::part(body, "Belly", ball, {0, 1.02f, 0.08f * w}, {0.5f * w, 0.55f, 0.42f * w}, m.body);
+        kit::part(body, "Belt", box, {0, 0.86f, 0}, {0.4f * w, 0.06f, 0.24f * w}, m.dark);
         break;
     case EnemyKind::Mechanics:
         if (head)
         {
-            piece(*head, "HardHat", ball, {0, 0.22f, 0}, {0.27f, 0.16f, 0.29f}, m.accent);
-            piece(*head, "Brim", Meshes::cylinder(0.5f, 1.0f, 16), {0, 0.2f, 0.02f}, {0.32f, 0.015f, 0.34f}, m.accent);
+            kit::part(*head, "HardHat", ball, {0, 0.22f, 0}, {0.27f, 0.16f, 0.29f}, m.accent);
+            kit::part(*head, "Brim", Meshes::cylinder(0.5f, 1.0f, 16), {0, 0.2f, 0.02f}, {0.32f, 0.015f, 0.34f}, m.accent);
         }
-        piece(body, "ToolBelt", box, {0, 0.9f, 0}, {0.42f * w, 0.08f, 0.26f * w}, m.dark);
+        kit::part(body, "ToolBelt", box, {0, 0.9f, 0}, {0.42f * w, 0.08f, 0.26f * w}, m.dark);
         if (rightHand)
-            piece(*rightHand, "Wrench", box, {0, -0.82f, 0.03f}, {0.04f, 0.36f, 0.07f}, m.metal);
+            kit::part(*rightHand, "Wrench", box, {0, -0.82f, 0.03f}, {0.04f, 0.36f, 0.07f}, m.metal);
         break;
     case EnemyKind::Butcher:
-        piece(body, "Apron", box, {0, 1.0f, 0.13f * w}, {0.4f * w, 0.85f, 0.02f}, m.accent);
-        piece(body, "Stain", box, {0.05f, 1.05f, 0.145f * w}, {0.18f * w, 0.3f, 0.01f}, m.blood, {0, 0, 20});
+        kit::part(body, "Apron", box, {0, 1.0f, 0.13f * w}, {0.4f * w, 0.85f, 0.02f}, m.accent);
+        kit::part(body, "Stain", box, {0.05f, 1.05f, 0.145f * w}, {0.18f * w, 0.3f, 0.01f}, m.blood, {0, 0, 20});
         if (head)
-            piece(*head, "SackMask", ball, {0, 0.12f, 0}, {0.25f, 0.3f, 0.27f}, m.sack);
+            kit::part(*head, "SackMask", ball, {0, 0.12f, 0}, {0.25f, 0.3f, 0.27f}, m.sack);
         if (rightHand)
         {
-            piece(*rightHand, "CleaverHandle", box, {0, -0.72f, 0.02f}, {0.04f, 0.14f, 0.04f}, m.dark);
-            piece(*rightHand, "CleaverBlade", box, {0, -0.88f, 0.06f}, {0.02f, 0.2f, 0.14f}, m.metal);
+            kit::part(*rightHand, "CleaverHandle", box, {0, -0.72f, 0.02f}, {0.04f, 0.14f, 0.04f}, m.dark);
+            kit::part(*rightHand, "CleaverBlade", box, {0, -0.88f, 0.06f}, {0.02f, 0.2f, 0.14f}, m.metal);
         }
         break;
     }
     if (head)
         for (float side : {-1.0f, 1.0f})
-            piece(*head, "Eye", ball, {0.055f * side, 0.15f, 0.125f}, {0.035f, 0.03f, 0.03f}, m.eyes);
+            kit::part(*head, "Eye", ball, {0.055f * side, 0.15f, 0.125f}, {0.035f, 0.03f, 0.03f}, m.eyes);
 }
 
 // The enemy's figure under `root`; returns the kill view's target.
@@ -423,7 +406,7 @@ TemplateRef makeDeadlyObstacleTemplate(Vec3 size)
     return makeTemplate("DeadlyObstacle", [=](GameObject& root) {
         root.setTag("Obstacle");
         makeDeadlyObstacle(root, size, {0, size.y * 0.5f, 0}, gameSound(root.scene().runtime(), "spikes_hit"));
-        piece(root.transform(), "Bed", Meshes::unitBox(), {0, 0.03f, 0}, {size.x, 0.06f, size.z}, bed);
+        kit::part(root.transform(), "Bed", Meshes::unitBox(), {0, 0.03f, 0}, {size.x, 0.06f, size.z}, bed);
         const int rows = std::max(2, int(size.x / 0.4f));
         const int columns = std::max(2, int(size.z / 0.4f));
         auto spike = Meshes::box({0.06f, 1.0f, 0.06f});
@@ -432,7 +415,7 @@ TemplateRef makeDeadlyObstacleTemplate(Vec3 size)
             {
                 const Vec3 at{size.x * ((float(r) + 0.5f) / float(rows) - 0.5f), size.y * 0.45f,
                               size.z * ((float(c) + 0.5f) / float(columns) - 0.5f)};
-                piece(root.transform(), "Spike", spike, at, {1, size.y * 0.9f, 1}, spikes, {0, 45, 0});
+                kit::part(root.transform(), "Spike", spike, at, {1, size.y * 0.9f, 1}, spikes, {0, 45, 0});
             }
     });
 }

@@ -1,5 +1,7 @@
 #include "content/PlayerTemplate.h"
 
+#include "content/kit/Pieces.h"
+#include "content/kit/Ui.h"
 #include "content/sounds/GameSounds.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -40,37 +42,6 @@ namespace hf
 namespace
 {
 
-// Gives back the textures a template registered when its object goes.
-class SpriteRelease : public Component
-{
-    HF_COMPONENT(SpriteRelease)
-public:
-    std::vector<TextureId> ids;
-    void onDestroy() override
-    {
-        if (Overlay2D* overlay = runtime().service<Overlay2D>())
-            for (TextureId id : ids)
-                overlay->releaseTexture(id);
-    }
-};
-
-void addMesh(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-{
-    o.addComponent<MeshRenderer>([&](MeshRenderer& r) {
-        r.mesh = std::move(mesh);
-        r.setSharedMaterial(std::move(material));
-        r.castShadows = false;
-        r.inFront = true;
-    });
-}
-
-GameObject& child(Scene& s, const char* name, Transform& parent, Vec3 localPosition)
-{
-    GameObject& o = s.createObject(name, &parent);
-    o.transform().setLocalPosition(localPosition);
-    return o;
-}
-
 // --- The arm -----------------------------------------------------------------
 
 GameObject& buildArm(Scene& s, Transform& camera, PlayerObjects& out)
@@ -87,112 +58,68 @@ GameObject& buildArm(Scene& s, Transform& camera, PlayerObjects& out)
     // Shrunk towards the eye it looks the same, and the torch at its tip stays
     // inside the capsule: never behind the wall the player stands against.
     constexpr float kArmScale = 0.32f;
-    GameObject& arm = child(s, "Arm", camera, Vec3{0.2f, -0.3f, 0.75f} * kArmScale);
+    // Drawn in front of the world, without shadows.
+    auto armMesh = [](GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+        kit::mesh(o, std::move(mesh), std::move(material), kit::NoShadows).inFront = true;
+    };
+    GameObject& arm = kit::child(camera, "Arm", Vec3{0.2f, -0.3f, 0.75f} * kArmScale);
     arm.transform().setLocalScale(Vec3::one() * kArmScale);
-    GameObject& pivot = child(s, "ArmPivot", arm.transform(), {});
-    GameObject& forearm = child(s, "Forearm", pivot.transform(), {0.0f, -0.02f, -0.12f});
-    addMesh(forearm, Meshes::box({0.09f, 0.09f, 0.4f}), sleeve);
-    GameObject& hand = child(s, "Hand", pivot.transform(), {0.0f, 0.0f, 0.14f});
-    addMesh(hand, Meshes::box({0.075f, 0.085f, 0.1f}), skin);
-    GameObject& torchBody = child(s, "TorchBody", pivot.transform(), {0.0f, 0.05f, 0.15f});
+    GameObject& pivot = kit::child(arm.transform(), "ArmPivot", {});
+    GameObject& forearm = kit::child(pivot.transform(), "Forearm", {0.0f, -0.02f, -0.12f});
+    armMesh(forearm, Meshes::box({0.09f, 0.09f, 0.4f}), sleeve);
+    GameObject& hand = kit::child(pivot.transform(), "Hand", {0.0f, 0.0f, 0.14f});
+    armMesh(hand, Meshes::box({0.075f, 0.085f, 0.1f}), skin);
+    GameObject& torchBody = kit::child(pivot.transform(), "TorchBody", {0.0f, 0.05f, 0.15f});
     torchBody.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    addMesh(torchBody, Meshes::cylinder(0.02f, 0.14f, 12), metal);
-    GameObject& torchLens = child(s, "TorchLens", pivot.transform(), {0.0f, 0.05f, 0.222f});
+    armMesh(torchBody, Meshes::cylinder(0.02f, 0.14f, 12), metal);
+    GameObject& torchLens = kit::child(pivot.transform(), "TorchLens", {0.0f, 0.05f, 0.222f});
     torchLens.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    addMesh(torchLens, Meshes::cylinder(0.024f, 0.006f, 12), lens);
+    armMesh(torchLens, Meshes::cylinder(0.024f, 0.006f, 12), lens);
 
     // The torch hangs from the arm, so it sways and dips with it.
-    GameObject& torch = child(s, "Torch", pivot.transform(), {0.0f, 0.05f, 0.24f});
-    out.torch = &torch.addComponent<Light>([](Light& l) {
-        l.type = LightType::Spot;
-        l.color = Color(1.0f, 0.92f, 0.78f);
-        l.intensity = 4.0f;
-        l.range = 28.0f;
-        l.spotAngle = 56.0f;
-        l.innerSpotAngle = 34.0f;
-        l.shadows = true;
-    });
+    GameObject& torch = kit::child(pivot.transform(), "Torch", {0.0f, 0.05f, 0.24f});
+    out.torch = &kit::light(torch, {.type = LightType::Spot,
+                                    .color = Color(1.0f, 0.92f, 0.78f),
+                                    .intensity = 4.0f,
+                                    .range = 28.0f,
+                                    .spotAngle = 56.0f,
+                                    .innerSpotAngle = 34.0f,
+                                    .shadows = true});
     out.armAnimator = &arm.addComponent<Animator>([](Animator& a) { a.controller = playerArmController(); });
     return arm;
 }
 
 // --- The touch controls --------------------------------------------------------
 
-RectTransform& uiElement(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size)
-{
-    GameObject& o = s.createObject(name, &parent);
-    return o.addComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = anchor;
-        r.pivot = {0.5f, 0.5f};
-        r.anchoredPosition = position;
-        r.sizeDelta = size;
-    });
-}
-
-RectTransform& stretched(Scene& s, const char* name, Transform& parent)
-{
-    GameObject& o = s.createObject(name, &parent);
-    return o.addComponent<RectTransform>([](RectTransform& r) { r.stretch(); });
-}
-
-UiImage& image(GameObject& o, Color color, TextureId sprite, bool catches = true)
-{
-    return o.addComponent<UiImage>([&](UiImage& i) {
-        i.color = color;
-        i.sprite = sprite;
-        i.raycastTarget = catches;
-    });
-}
-
-void caption(Scene& s, Transform& parent, const char* text, float size)
-{
-    RectTransform& r = stretched(s, "Caption", parent);
-    r.gameObject().addComponent<Label>([&](Label& l) {
-        l.setText(text);
-        l.fontSize = size;
-        l.bold = true;
-        l.alignment = TextAlign::MiddleCenter;
-        l.horizontalOverflow = HorizontalOverflow::Overflow;
-        l.verticalOverflow = VerticalOverflow::Overflow;
-        l.color = Color(1.0f, 1.0f, 1.0f, 0.85f);
-    });
-}
-
 FixedButton& roundButton(Scene& s, const char* name, Transform& parent, Vec2 position, float diameter,
                          const char* text, TextureId ring)
 {
-    RectTransform& r = uiElement(s, name, parent, {1, 0}, position, {diameter, diameter});
-    image(r.gameObject(), Color(1.0f, 1.0f, 1.0f, 0.32f), ring);
-    caption(s, r.transform(), text, diameter * 0.2f);
+    UiImage& r = ui::image(s, name, parent, ui::at({1, 0}, position, {diameter, diameter}),
+                           Color(1.0f, 1.0f, 1.0f, 0.32f), ring);
+    ui::label(s, "Caption", r.transform(), ui::fill(), text,
+              {.size = diameter * 0.2f, .color = Color(1.0f, 1.0f, 1.0f, 0.85f), .bold = true, .overflowDown = true});
     return r.gameObject().addComponent<FixedButton>();
 }
 
 void buildControls(Scene& s, FirstPersonController& controller, PlayerObjects& out, bool shown)
 {
-    GameObject& canvasObject = s.createObject("PlayerControlsCanvas");
-    canvasObject.addComponent<RectTransform>();
-    canvasObject.addComponent<Canvas>([](Canvas& c) {
-        c.referenceResolution = {1920.0f, 1080.0f};
-        c.matchWidthOrHeight = 0.5f;
-        // Under the HUD, so its buttons win over the look area.
-        c.sortingOrder = -10;
-    });
-    const TextureId disc = roundSprite(canvasObject);
-    const TextureId ring = roundSprite(canvasObject, 0.14f);
+    // Under the HUD, so its buttons win over the look area.
+    GameObject& canvasObject = ui::canvas(s, "PlayerControlsCanvas", -10).gameObject();
+    const TextureId disc = ui::roundSprite(canvasObject);
+    const TextureId ring = ui::roundSprite(canvasObject, 0.14f);
 
-    RectTransform& panel = stretched(s, "PlayerUI", canvasObject.transform());
-    RectTransform& controls = stretched(s, "Controls", panel.transform());
+    RectTransform& panel = ui::rect(s, "PlayerUI", canvasObject.transform(), ui::fill());
+    RectTransform& controls = ui::rect(s, "Controls", panel.transform(), ui::fill());
 
-    RectTransform& look = stretched(s, "LookArea", controls.transform());
-    image(look.gameObject(), Color(0, 0, 0, 0), 0);
+    UiImage& look = ui::image(s, "LookArea", controls.transform(), ui::fill(), Color(0, 0, 0, 0));
     auto& field = look.gameObject().addComponent<FixedTouchField>();
 
-    RectTransform& base = uiElement(s, "Joystick", controls.transform(), {0, 0}, {270, 270}, {340, 340});
-    image(base.gameObject(), Color(1.0f, 1.0f, 1.0f, 0.2f), ring);
-    RectTransform& knob = uiElement(s, "Handle", base.transform(), {0.5f, 0.5f}, {}, {150, 150});
-    image(knob.gameObject(), Color(1.0f, 1.0f, 1.0f, 0.55f), disc, false);
+    UiImage& base = ui::image(s, "Joystick", controls.transform(), ui::at({0, 0}, {270, 270}, {340, 340}),
+                              Color(1.0f, 1.0f, 1.0f, 0.2f), ring);
+    UiImage& knob = ui::image(s, "Handle", base.transform(), ui::at({0.5f, 0.5f}, {}, {150, 150}),
+                              Color(1.0f, 1.0f, 1.0f, 0.55f), disc, false);
     auto& joystick = base.gameObject().addComponent<FixedJoystick>([&](FixedJoystick& j) {
-        j.handle = Ref<RectTransform>(knob);
+        j.handle = Ref<RectTransform>(knob.gameObject().getComponent<RectTransform>());
         j.settings.deadZone = 0.1f;
     });
 
@@ -220,34 +147,6 @@ AnimationCurve fovKickCurve()
 }
 
 } // namespace
-
-uint32_t roundSprite(GameObject& owner, float ringWidth)
-{
-    Overlay2D* overlay = owner.scene().runtime().service<Overlay2D>();
-    if (!overlay)
-        return 0;
-    constexpr int kSize = 128;
-    Image img(kSize, kSize);
-    const float r = kSize * 0.5f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-        {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            // One pixel of soft edge outside, and inside for a ring.
-            float a = Mathf::clamp01((1.0f - d) * r);
-            if (ringWidth > 0.0f)
-                a = std::min(a, Mathf::clamp01((d - (1.0f - ringWidth)) * r));
-            uint8_t* p = img.pixel(x, y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(std::lround(a * 255.0f));
-        }
-    const TextureId id = overlay->registerTexture(img);
-    SpriteRelease* holder = owner.getComponent<SpriteRelease>();
-    if (!holder)
-        holder = &owner.addComponent<SpriteRelease>();
-    holder->ids.push_back(id);
-    return id;
-}
 
 std::shared_ptr<AnimatorController> playerArmController()
 {
@@ -311,7 +210,7 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
         a.setVolume(0.8f);
     });
 
-    GameObject& cameraObject = child(s, "MainCamera", root.transform(), {0, FirstPersonController::kStandCameraY, 0});
+    GameObject& cameraObject = kit::child(root.transform(), "MainCamera", {0, FirstPersonController::kStandCameraY, 0});
     cameraObject.setTag("MainCamera");
     out.camera = &cameraObject.addComponent<Camera>([](Camera& c) {
         c.fieldOfView = 62.0f;
@@ -327,7 +226,7 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
     auto& armAnimations = out.arm->addComponent<PlayerAnimationsManager>(
         [&](PlayerAnimationsManager& m) { m.playerAnimator = Ref<Animator>(out.armAnimator); });
 
-    GameObject& voiceObject = child(s, "Voice", cameraObject.transform(), {});
+    GameObject& voiceObject = kit::child(cameraObject.transform(), "Voice", {});
     out.voice = &voiceObject.addComponent<AudioSource>([](AudioSource& a) {
         a.playOnAwake = false;
         a.setOutputGroup("SFX");

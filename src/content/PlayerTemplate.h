@@ -10,6 +10,7 @@
 //   PlayerObjects player = buildPlayer(scene, {.feet = {0, 0, -12}, .yaw = 0});
 //   ... buildTour(scene, {.playerUI = Ref<GameObject>(player.playerUI), ...});
 #include "content/sounds/SurfaceSounds.h"
+#include "content/kit/Ui.h"
 #include "platform/core/Math.h"
 
 #include <memory>
@@ -71,9 +72,7 @@ PlayerObjects buildPlayer(Scene& scene, const PlayerSetup& setup = {});
 // "Idle", "Walk" and "Jump" posing the part "ArmPivot".
 std::shared_ptr<AnimatorController> playerArmController();
 
-// A white disc (ring when ringWidth > 0, as a fraction of the radius) for
-// round controls, registered with the display's 2D layer and released with
-// `owner`; 0 (flat squares) when there is no display.
-uint32_t roundSprite(GameObject& owner, float ringWidth = 0.0f);
+// Round controls' pictures are the kit's (content/kit/Ui.h).
+using ui::roundSprite;
 
 } // namespace hf

@@ -1,6 +1,7 @@
 #include "content/TourTemplate.h"
 
-#include "content/PlayerTemplate.h"
+#include "content/kit/Pieces.h"
+#include "content/kit/Ui.h"
 #include "content/sounds/GameSounds.h"
 #include "level/ShotlineWorldManager.h"
 #include "platform/animation/AnimationClip.h"
@@ -79,94 +80,57 @@ private:
     int shown_ = -1;
 };
 
-RectTransform& element(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-                       Vec2 size)
+// Bold, wrapping, never cut at the bottom.
+ui::TextStyle text(float size, TextAlign align, Color color, bool bold = true)
 {
-    GameObject& o = s.createObject(name, &parent);
-    return o.addComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = anchor;
-        r.pivot = pivot;
-        r.anchoredPosition = position;
-        r.sizeDelta = size;
-    });
+    return {.size = size, .align = align, .color = color, .bold = bold, .wrap = true, .overflowDown = true};
 }
 
-UiImage& fill(GameObject& o, Color color, uint32_t sprite = 0, bool catches = true)
+Button& button(Scene& s, const char* name, Transform& parent, ui::Place place, const char* caption, float fontSize,
+               Color color, GameObject& target, const char* method)
 {
-    return o.addComponent<UiImage>([&](UiImage& i) {
-        i.color = color;
-        i.sprite = sprite;
-        i.raycastTarget = catches;
-    });
-}
-
-Label& text(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-            const std::string& value, float fontSize, TextAlign align, Color color, bool bold = true)
-{
-    RectTransform& r = element(s, name, parent, anchor, {0.5f, 0.5f}, position, size);
-    return r.gameObject().addComponent<Label>([&](Label& l) {
-        l.setText(value);
-        l.fontSize = fontSize;
-        l.bold = bold;
-        l.alignment = align;
-        l.color = color;
-        l.verticalOverflow = VerticalOverflow::Overflow;
-    });
-}
-
-GameObject& button(Scene& s, const char* name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                   const char* caption, float fontSize, Color color, GameObject& target, const char* method)
-{
-    RectTransform& r = element(s, name, parent, anchor, {0.5f, 0.5f}, position, size);
-    fill(r.gameObject(), color);
-    text(s, "Caption", r.transform(), {0.5f, 0.5f}, {}, size, caption, fontSize, TextAlign::MiddleCenter,
-         Color(1.0f, 0.96f, 0.9f));
-    r.gameObject().addComponent<Button>([&](Button& b) { b.onClick.bind(target, method); });
-    return r.gameObject();
+    return ui::button(s, name, parent, place, caption, target, method,
+                      {.back = color, .text = text(fontSize, TextAlign::MiddleCenter, Color(1.0f, 0.96f, 0.9f)),
+                       .captionName = "Caption"});
 }
 
 AudioSource& loopingSource(GameObject& o, AudioClipRef clip, float volume, const char* group)
 {
-    return o.addComponent<AudioSource>([&](AudioSource& a) {
-        a.setClip(std::move(clip));
-        a.setLoop(true);
-        a.setVolume(volume);
-        a.setOutputGroup(group);
-        a.playOnAwake = true;
-    });
+    return kit::sound(o, {.clip = std::move(clip), .loop = true, .playOnAwake = true, .volume = volume, .group = group});
 }
 
 const Color kPanel(0.035f, 0.035f, 0.045f, 0.86f);
 const Color kInk(0.93f, 0.9f, 0.84f);
 const Color kDim(0.62f, 0.6f, 0.56f);
-const Color kBlood(0.58f, 0.07f, 0.05f);
 const Color kGrey(0.22f, 0.22f, 0.25f, 0.92f);
 const Color kPaper(0.88f, 0.84f, 0.72f);
-const Color kGold(0.95f, 0.75f, 0.2f);
 
 void buildStartPanel(Scene& s, const TourSetup& setup, Transform& canvas, GameObject& managerObject, TourObjects& out)
 {
     // Bottom centre, narrow enough for a portrait phone, so the tour shows above.
-    RectTransform& panel = element(s, "StartPanel", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {920, 400});
-    fill(panel.gameObject(), kPanel);
+    UiImage& panel = ui::panel(s, "StartPanel", canvas, ui::at({0.5f, 0.0f}, {0, 60}, {920, 400}, {0.5f, 0.0f}), kPanel);
     Transform& p = panel.transform();
-    text(s, "Title", p, {0.5f, 1.0f}, {0, -52}, {600, 70}, setup.title, 58, TextAlign::MiddleCenter, kInk);
-    text(s, "Hint", p, {0.5f, 1.0f}, {0, -106}, {860, 36}, setup.hint, 27, TextAlign::MiddleCenter, kDim, false);
+    const Vec2 top{0.5f, 1.0f};
+    ui::label(s, "Title", p, ui::at(top, {0, -52}, {600, 70}), setup.title, text(58, TextAlign::MiddleCenter, kInk));
+    ui::label(s, "Hint", p, ui::at(top, {0, -106}, {860, 36}), setup.hint,
+              text(27, TextAlign::MiddleCenter, kDim, false));
 
-    const uint32_t disc = roundSprite(managerObject);
-    RectTransform& docIcon = element(s, "DocIcon", p, {0.5f, 1.0f}, {0.5f, 0.5f}, {-310, -180}, {46, 60});
-    fill(docIcon.gameObject(), kPaper, 0, false);
-    text(s, "DocCaption", p, {0.5f, 1.0f}, {-165, -164}, {220, 32}, "DOCUMENTS", 26, TextAlign::MiddleLeft, kDim);
-    out.docText = &text(s, "DocCount", p, {0.5f, 1.0f}, {-165, -200}, {220, 46}, "-", 42, TextAlign::MiddleLeft, kInk);
-    RectTransform& coinIcon = element(s, "CoinIcon", p, {0.5f, 1.0f}, {0.5f, 0.5f}, {110, -180}, {54, 54});
-    fill(coinIcon.gameObject(), kGold, disc, false);
-    text(s, "CoinCaption", p, {0.5f, 1.0f}, {245, -164}, {220, 32}, "COINS", 26, TextAlign::MiddleLeft, kDim);
-    out.coinText = &text(s, "CoinCount", p, {0.5f, 1.0f}, {245, -200}, {220, 46}, "-", 42, TextAlign::MiddleLeft, kInk);
+    const uint32_t disc = ui::roundSprite(managerObject);
+    ui::image(s, "DocIcon", p, ui::at(top, {-310, -180}, {46, 60}), kPaper, 0, false);
+    ui::label(s, "DocCaption", p, ui::at(top, {-165, -164}, {220, 32}), "DOCUMENTS", text(26, TextAlign::MiddleLeft, kDim));
+    out.docText = &ui::label(s, "DocCount", p, ui::at(top, {-165, -200}, {220, 46}), "-",
+                             text(42, TextAlign::MiddleLeft, kInk));
+    ui::image(s, "CoinIcon", p, ui::at(top, {110, -180}, {54, 54}), ui::kGold, disc, false);
+    ui::label(s, "CoinCaption", p, ui::at(top, {245, -164}, {220, 32}), "COINS", text(26, TextAlign::MiddleLeft, kDim));
+    out.coinText = &ui::label(s, "CoinCount", p, ui::at(top, {245, -200}, {220, 46}), "-",
+                              text(42, TextAlign::MiddleLeft, kInk));
 
-    out.startButton = &button(s, "StartButton", p, {0.5f, 0.0f}, {0, 82}, {420, 104}, "START", 54, kBlood,
-                              managerObject, "TurnOffSceneTour");
-    out.hideButton = &button(s, "HideButton", p, {1.0f, 1.0f}, {-84, -42}, {140, 56}, "HIDE", 26, kGrey,
-                             managerObject, "HideStartUI");
+    out.startButton = &button(s, "StartButton", p, ui::at({0.5f, 0.0f}, {0, 82}, {420, 104}), "START", 54, ui::kBlood,
+                              managerObject, "TurnOffSceneTour")
+                           .gameObject();
+    out.hideButton = &button(s, "HideButton", p, ui::at({1.0f, 1.0f}, {-84, -42}, {140, 56}), "HIDE", 26, kGrey,
+                             managerObject, "HideStartUI")
+                          .gameObject();
     out.startPanel = &panel.gameObject();
 }
 
@@ -195,12 +159,7 @@ TourObjects buildTour(Scene& s, const TourSetup& setup)
     // player's torch. It goes with the camera when the tour ends.
     GameObject& lantern = s.createObject("TourLight", &tourCamera.transform());
     lantern.transform().setLocalPosition({0.0f, 0.3f, 0.5f});
-    lantern.addComponent<Light>([&](Light& l) {
-        l.type = LightType::Point;
-        l.color = Color(1.0f, 0.86f, 0.68f);
-        l.intensity = setup.lanternIntensity;
-        l.range = 18.0f;
-    });
+    kit::light(lantern, {.color = Color(1.0f, 0.86f, 0.68f), .intensity = setup.lanternIntensity, .range = 18.0f});
     out.tourCamera = &tourCamera;
 
     int n = 0;
@@ -231,37 +190,21 @@ TourObjects buildTour(Scene& s, const TourSetup& setup)
     out.music = music;
     out.ambience = ambience;
 
-    GameObject& canvasObject = s.createObject("TourCanvas");
-    canvasObject.addComponent<RectTransform>();
-    canvasObject.addComponent<Canvas>([](Canvas& c) {
-        c.referenceResolution = {1920.0f, 1080.0f};
-        c.matchWidthOrHeight = 0.5f;
-        c.sortingOrder = 20;
-    });
+    GameObject& canvasObject = ui::canvas(s, "TourCanvas", 20).gameObject();
     out.canvas = &canvasObject;
     buildStartPanel(s, setup, canvasObject.transform(), managerObject, out);
 
-    out.showButton = &button(s, "ShowButton", canvasObject.transform(), {1.0f, 1.0f}, {-130, -70}, {200, 76}, "SHOW",
-                             32, kGrey, managerObject, "ShowStartUI");
+    out.showButton = &button(s, "ShowButton", canvasObject.transform(), ui::at({1.0f, 1.0f}, {-130, -70}, {200, 76}),
+                             "SHOW", 32, kGrey, managerObject, "ShowStartUI")
+                          .gameObject();
     out.showButton->setActive(false);
 
-    RectTransform& count = element(s, "Countdown", canvasObject.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60},
-                                   {360, 360});
     // A soft dark disc keeps the numbers legible over a lit wall.
-    fill(count.gameObject(), Color(0.0f, 0.0f, 0.0f, 0.5f), roundSprite(managerObject), false);
-    RectTransform& face = element(s, "CountdownNumber", count.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {360, 360});
-    Label& number = face.gameObject().addComponent<Label>([](Label& l) {
-        l.fontSize = 220;
-        l.bold = true;
-        l.alignment = TextAlign::MiddleCenter;
-        l.color = kInk;
-        l.horizontalOverflow = HorizontalOverflow::Overflow;
-        l.verticalOverflow = VerticalOverflow::Overflow;
-    });
-    auto& beeps = count.gameObject().addComponent<AudioSource>([](AudioSource& a) {
-        a.playOnAwake = false;
-        a.setOutputGroup("SFX");
-    });
+    UiImage& count = ui::image(s, "Countdown", canvasObject.transform(), ui::at({0.5f, 0.5f}, {0, 60}, {360, 360}),
+                               Color(0.0f, 0.0f, 0.0f, 0.5f), ui::roundSprite(managerObject), false);
+    Label& number = ui::label(s, "CountdownNumber", count.transform(), ui::at({0.5f, 0.5f}, {}, {360, 360}), "",
+                              {.size = 220, .color = kInk, .bold = true, .overflowDown = true});
+    auto& beeps = kit::sound(count.gameObject(), {.group = "SFX"});
     count.gameObject().addComponent<CountdownDisplay>([&](CountdownDisplay& d) {
         d.label = Ref<Label>(number);
         d.duration = setup.countdownSeconds;

@@ -1,7 +1,11 @@
 #include "content/kit/Ui.h"
 
+#include "content/kit/SpriteRelease.h"
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Draw2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -13,6 +17,9 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace hf::ui
 {
@@ -164,6 +171,34 @@ Toggle& toggle(Scene& scene, const std::string& name, Transform& parent, const P
     if (onChange)
         t.onValueChanged.addListener(std::move(onChange));
     return t;
+}
+
+std::uint32_t roundSprite(GameObject& owner, float ringWidth)
+{
+    Overlay2D* overlay = owner.scene().runtime().service<Overlay2D>();
+    if (!overlay)
+        return 0;
+    constexpr int kSize = 128;
+    Image img(kSize, kSize);
+    const float r = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+            // One pixel of soft edge outside, and inside for a ring.
+            float a = Mathf::clamp01((1.0f - d) * r);
+            if (ringWidth > 0.0f)
+                a = std::min(a, Mathf::clamp01((d - (1.0f - ringWidth)) * r));
+            uint8_t* p = img.pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(std::lround(a * 255.0f));
+        }
+    const TextureId id = overlay->registerTexture(img);
+    SpriteRelease* holder = owner.getComponent<SpriteRelease>();
+    if (!holder)
+        holder = &owner.addComponent<SpriteRelease>();
+    holder->ids.push_back(id);
+    return id;
 }
 
 namespace

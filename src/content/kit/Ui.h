@@ -129,6 +129,13 @@ Toggle& toggle(Scene& scene, const std::string& name, Transform& parent, const P
                const std::string& caption, bool on, std::function<void(bool)> onChange = {},
                const TextStyle& style = {.size = 34.0f, .align = TextAlign::MiddleLeft, .color = kInk});
 
+// --- Pictures -----------------------------------------------------------------
+
+// A white disc (a ring when ringWidth > 0, as a fraction of the radius) for
+// round controls, registered with the display's 2D layer and released with
+// `owner`; 0 (flat squares) when there is no display.
+std::uint32_t roundSprite(GameObject& owner, float ringWidth = 0.0f);
+
 // --- Layout groups: the children added below are arranged in order -----------
 
 struct LayoutSpec
