@@ -1,6 +1,8 @@
-// Start of the headless runner to the end of its first frame: runtime,
-// services (preferences opened from disk, device, dump registry, display),
-// scene list, launch scene, one frame. Target: under 50 ms.
+// Start of the runner to the end of its first frame: runtime, services
+// (preferences opened from disk, device, dump registry, display), scene
+// list, the scene, one frame. Headless, the launch scene: under 50 ms; the
+// tutorial under 80 ms headless and 300 ms in a window (which needs a
+// display: run under xvfb-run, it reports an error without one).
 #include "app/App.h"
 
 #include "platform/core/Log.h"
@@ -20,13 +22,13 @@ std::filesystem::path benchDataDir()
     return std::filesystem::temp_directory_path() / ("hf_startup_bench_" + std::to_string(::getpid()));
 }
 
-void runnerStartup(benchmark::State& state, const char* scene)
+void runnerStartup(benchmark::State& state, const char* scene, bool headless = true)
 {
     hf::Log::setEchoLevel(hf::LogLevel::Warning);
     const auto dir = benchDataDir();
     std::ostringstream out;
     hf::CommandLine options;
-    options.headless = true;
+    options.headless = headless;
     options.scene = scene;
     options.frames = 1;
     options.dataDir = dir.string();
@@ -51,8 +53,12 @@ void runnerStartup(benchmark::State& state, const char* scene)
 
 void BM_StartupToFirstFrame_Launch(benchmark::State& state) { runnerStartup(state, "Launch"); }
 void BM_StartupToFirstFrame_Demo(benchmark::State& state) { runnerStartup(state, "demo"); }
+void BM_StartupToFirstFrame_Tutorial(benchmark::State& state) { runnerStartup(state, "3"); }
+void BM_StartupToFirstFrame_TutorialWindowed(benchmark::State& state) { runnerStartup(state, "3", false); }
 
 } // namespace
 
 BENCHMARK(BM_StartupToFirstFrame_Launch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupToFirstFrame_Demo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame_Tutorial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame_TutorialWindowed)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -26,6 +26,39 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, const std::
     std::transform(samples.begin(), samples.end(), samples_.begin(), toPcm);
 }
 
+AudioClip::AudioClip(std::string name, std::function<AudioClipRef()> make)
+    : name_(std::move(name)), make_(std::move(make)), pending_(true)
+{
+}
+
+AudioClipRef AudioClip::deferred(std::string name, std::function<AudioClipRef()> make)
+{
+    if (!make)
+    {
+        Log::error("Audio clip \"" + name + "\" has nothing to make its samples");
+        return nullptr;
+    }
+    return AudioClipRef(new AudioClip(std::move(name), std::move(make)));
+}
+
+void AudioClip::make() const
+{
+    std::call_once(made_, [this] {
+        if (AudioClipRef made = make_())
+        {
+            made->prepare();
+            channels_ = made->channels_;
+            sampleRate_ = made->sampleRate_;
+            frames_ = made->frames_;
+            samples_ = made->samples_;
+        }
+        else
+            Log::error("Audio clip \"" + name_ + "\" could not be made; it stays silent");
+        make_ = nullptr;
+        pending_.store(false, std::memory_order_release);
+    });
+}
+
 AudioClipRef AudioClip::create(std::string name, int channels, int sampleRate, std::vector<float> samples)
 {
     if (channels != 1 && channels != 2)
@@ -59,6 +92,7 @@ AudioClipRef AudioClip::load(const std::string& path)
 
 float AudioClip::peak() const
 {
+    prepare();
     int p = 0;
     for (int16_t s : samples_)
         p = std::max(p, std::abs(int(s)));

@@ -1,12 +1,18 @@
 #pragma once
 // A clip is immutable sampled sound: interleaved 16-bit PCM, one or two
 // channels, at its own sample rate. Samples arrive as floats and are held as
-// integers, half the memory, which is all the precision the mix needs. Clips are shared between sources, the
+// integers, half the memory, which is all the precision the mix needs.
+// A deferred clip makes its samples the first time anything reads them (its
+// length included), so a sound can be handed out while a scene is built and
+// cost nothing until it plays. Clips are shared between sources, the
 // mixer and the audio thread through AudioClipRef; whoever drops the last
 // reference frees it.
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,21 +33,52 @@ public:
     {
         return create(std::move(name), 1, sampleRate, std::move(samples));
     }
+    // `make` gives the clip to take the samples from; none leaves this clip
+    // empty, with an error logged.
+    static AudioClipRef deferred(std::string name, std::function<AudioClipRef()> make);
     // Loads a WAV file; the clip is named after the file's stem. Logs the
     // reason and returns none when the file cannot be used.
     static AudioClipRef load(const std::string& path);
 
     const std::string& name() const { return name_; }
-    int channels() const { return channels_; }
-    int sampleRate() const { return sampleRate_; }
-    std::size_t frames() const { return frames_; }
+    // Makes a deferred clip's samples now (the engine does so as it starts a
+    // voice, never on the mixing thread); nothing for a clip that has them.
+    void prepare() const
+    {
+        if (pending_.load(std::memory_order_acquire))
+            make();
+    }
+    int channels() const
+    {
+        prepare();
+        return channels_;
+    }
+    int sampleRate() const
+    {
+        prepare();
+        return sampleRate_;
+    }
+    std::size_t frames() const
+    {
+        prepare();
+        return frames_;
+    }
     // Seconds.
-    float length() const { return float(double(frames_) / double(sampleRate_)); }
+    float length() const
+    {
+        prepare();
+        return float(double(frames_) / double(sampleRate_));
+    }
     // Full scale of the integer samples: pcm()[i] / kFullScale is in [-1, 1).
     static constexpr float kFullScale = 32768.0f;
-    const int16_t* pcm() const { return samples_.data(); }
+    const int16_t* pcm() const
+    {
+        prepare();
+        return samples_.data();
+    }
     float sample(std::size_t frame, int channel) const
     {
+        prepare();
         return float(samples_[frame * std::size_t(channels_) + std::size_t(channel)]) / kFullScale;
     }
     // Largest absolute sample value.
@@ -49,12 +86,18 @@ public:
 
 private:
     AudioClip(std::string name, int channels, int sampleRate, const std::vector<float>& samples);
+    AudioClip(std::string name, std::function<AudioClipRef()> make);
+    void make() const;
 
     std::string name_;
-    int channels_ = 1;
-    int sampleRate_ = 48000;
-    std::size_t frames_ = 0;
-    std::vector<int16_t> samples_;
+    // Written once, by make(), before pending_ clears; read-only after.
+    mutable int channels_ = 1;
+    mutable int sampleRate_ = 48000;
+    mutable std::size_t frames_ = 0;
+    mutable std::vector<int16_t> samples_;
+    mutable std::function<AudioClipRef()> make_;
+    mutable std::once_flag made_;
+    mutable std::atomic<bool> pending_{false};
 };
 
 } // namespace hf

@@ -382,6 +382,7 @@ void AudioEngine::play(VoiceId voice)
     Shadow* s = shadowFor(voice);
     if (!s || !s->clip)
         return;
+    s->clip->prepare();
     postTransport(AudioCommandType::Play, voice, *s, PlayState::Playing, std::exchange(s->startTime, 0.0f));
 }
 
@@ -415,6 +416,7 @@ void AudioEngine::playOneShot(VoiceId voice, AudioClipRef clip, float volumeScal
     const Shadow* s = shadowFor(voice);
     if (!s || !clip)
         return;
+    clip->prepare();
     post(AudioCommandType::PlayOneShot, voice, *s, std::max(0.0f, finiteOr(volumeScale, 0.0f)));
     pending_.back().clip = std::move(clip);
 }

@@ -40,13 +40,15 @@ AudioClipRef SoundRegistry::get(std::string_view name)
         Log::error("No sound recipe is called \"" + std::string(name) + "\"");
         return nullptr;
     }
-    AudioClipRef clip = recipe->second(recipe->first, streamSeed(seed_, name));
-    if (!clip)
-    {
-        // Not cached: the error shows again where the next caller asks.
-        Log::error("Sound recipe \"" + std::string(name) + "\" made no sound");
-        return nullptr;
-    }
+    // Made when first played or read, not now: a scene takes its sounds as
+    // it is built, and most of them wait a while to play, or never do.
+    const Recipe& make = recipe->second;
+    AudioClipRef clip = AudioClip::deferred(recipe->first, [make, name = recipe->first, seed = streamSeed(seed_, name)] {
+        AudioClipRef made = make(name, seed);
+        if (!made)
+            Log::error("Sound recipe \"" + name + "\" made no sound");
+        return made;
+    });
     made_.emplace(recipe->first, clip);
     return clip;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Named sound recipes, each synthesised the first time its sound is asked
-// for and kept after, so a run pays only for the sounds its scenes use and
-// pays for each once. The engine knows no sounds of its own: whoever has
+// Named sound recipes. Asking for a sound gives a deferred clip, kept and
+// handed out again after; its recipe runs the first time the clip is played
+// or read, so a run pays only for the sounds it plays, and for each once. The engine knows no sounds of its own: whoever has
 // sounds (the game, the framework) adds a set of recipes, once.
 #include <cstdint>
 #include <functional>
@@ -33,11 +33,12 @@ public:
     bool has(std::string_view name) const { return recipes_.find(name) != recipes_.end(); }
     std::vector<std::string> names() const;
 
-    // The sound, made now if this is the first time. None, with an error
-    // logged, for a name no recipe has or a recipe that made nothing.
+    // The sound. None, with an error logged, for a name no recipe has; a
+    // recipe that makes nothing logs an error when the clip is first read,
+    // and the clip stays silent.
     AudioClipRef get(std::string_view name);
-    // How many sounds have been made so far.
-    std::size_t madeCount() const { return made_.size(); }
+    // How many sounds have been handed out so far.
+    std::size_t handedOut() const { return made_.size(); }
 
     static uint64_t streamSeed(uint64_t seed, std::string_view name);
 

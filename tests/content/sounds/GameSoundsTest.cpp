@@ -109,12 +109,12 @@ TEST(GameSounds, LoopsJoinWithoutAClick)
     }
 }
 
-TEST(GameSounds, ASoundIsMadeOncePerRunAndOnlyWhenAskedFor)
+TEST(GameSounds, ASoundIsOneClipForTheWholeRun)
 {
     Sounds sounds;
     AudioClipRef first = sounds("jingle_win");
     EXPECT_EQ(sounds("jingle_win"), first);
-    EXPECT_EQ(sounds.registry().madeCount(), 1u);
+    EXPECT_EQ(sounds.registry().handedOut(), 1u);
 }
 
 TEST(GameSounds, AnUnknownNameIsAnErrorAndSilence)

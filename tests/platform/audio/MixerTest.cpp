@@ -122,6 +122,25 @@ TEST_F(MixerTest, OneShotsOverlapOnTheSameSource)
     EXPECT_FALSE(engine.isPlaying(v)); // one-shots are not the source's clip
 }
 
+TEST_F(MixerTest, ADeferredClipIsMadeAsItStartsPlaying)
+{
+    int made = 0;
+    auto deferred = [&](const char* name) {
+        return AudioClip::deferred(name, [&made] {
+            ++made;
+            return constantClip(0.5f, 2000);
+        });
+    };
+    VoiceId v = engine.createVoice();
+    engine.setClip(v, deferred("music"));
+    EXPECT_EQ(made, 0);
+    engine.play(v);
+    EXPECT_EQ(made, 1);
+    engine.playOneShot(v, deferred("step"));
+    EXPECT_EQ(made, 2);
+    EXPECT_FLOAT_EQ(left(render(100), 50), 1.0f);
+}
+
 TEST_F(MixerTest, OneShotPlaysOverTheClipWithItsVolumeScale)
 {
     VoiceId v = playing(constantClip(0.5f, 2000));

@@ -19,18 +19,20 @@ SoundRegistry::Recipe counted(int& made)
 }
 } // namespace
 
-TEST(SoundRegistry, MakesASoundOnFirstUseAndKeepsIt)
+TEST(SoundRegistry, MakesASoundWhenItIsFirstReadAndKeepsIt)
 {
     int made = 0;
     SoundRegistry r;
     r.add("tick", counted(made));
-    EXPECT_EQ(made, 0);
     AudioClipRef first = r.get("tick");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->name(), "tick");
     EXPECT_EQ(r.get("tick"), first);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(first->frames(), 1u);
+    EXPECT_EQ(first->frames(), 1u);
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(r.madeCount(), 1u);
+    EXPECT_EQ(r.handedOut(), 1u);
 }
 
 TEST(SoundRegistry, EachSoundsStreamDependsOnlyOnTheSeedAndItsName)
@@ -55,29 +57,36 @@ TEST(SoundRegistry, MistakesAreLoggedAndGiveNoSound)
     {
         const char* what;
         std::function<AudioClipRef(SoundRegistry&)> run;
+        bool handedOut; // a clip, silent
         const char* message;
     };
     const Case cases[] = {
-        {"unknown name", [](SoundRegistry& r) { return r.get("thunder"); }, "No sound recipe is called \"thunder\""},
+        {"unknown name", [](SoundRegistry& r) { return r.get("thunder"); }, false,
+         "No sound recipe is called \"thunder\""},
         {"recipe makes nothing",
          [](SoundRegistry& r) {
              r.add("broken", [](const std::string&, uint64_t) { return AudioClipRef(); });
              return r.get("broken");
          },
-         "Sound recipe \"broken\" made no sound"},
+         true, "Sound recipe \"broken\" made no sound"},
         {"empty recipe",
          [](SoundRegistry& r) {
              r.add("empty", nullptr);
              return r.get("empty");
          },
-         "Sound recipe \"empty\" is empty"},
+         false, "Sound recipe \"empty\" is empty"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         SoundRegistry r;
         LogCapture log;
-        EXPECT_FALSE(c.run(r));
+        AudioClipRef clip = c.run(r);
+        EXPECT_EQ(bool(clip), c.handedOut);
+        if (clip)
+        {
+            EXPECT_EQ(clip->frames(), 0u);
+        }
         EXPECT_TRUE(log.contains(c.message));
     }
 }
@@ -90,7 +99,7 @@ TEST(SoundRegistry, ASecondRecipeUnderATakenNameIsRefused)
     r.add("step", counted(first));
     r.add("step", counted(second));
     EXPECT_TRUE(log.contains("A sound recipe called \"step\" is already registered"));
-    EXPECT_TRUE(r.get("step"));
+    EXPECT_EQ(r.get("step")->frames(), 1u);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
 }
