@@ -69,7 +69,7 @@ hf_module(hf_platform_navigation DIRS platform/navigation
 hf_module(hf_platform_audio DIRS platform/audio DEPS hf_platform_core PRIVATE_DEPS hf_dep_sdl)
 hf_module(hf_platform_input DIRS platform/input DEPS hf_platform_core PRIVATE_DEPS hf_dep_sdl)
 hf_module(hf_platform_render DIRS platform/render
-  DEPS hf_platform_animation PRIVATE_DEPS hf_dep_sdl hf_dep_gl hf_dep_stb)
+  DEPS hf_platform_animation PRIVATE_DEPS hf_dep_sdl hf_dep_gl hf_dep_stb hf_dep_x11)
 hf_module(hf_platform_ui DIRS platform/ui DEPS hf_platform_render hf_platform_input)
 hf_module(hf_platform_services DIRS platform/services DEPS hf_platform_ui PRIVATE_DEPS hf_dep_sdl)
 

@@ -134,6 +134,41 @@ TEST_F(ExecutableTest, AMalformedLevelLayoutStopsTheRunWithItsPlace)
     EXPECT_NE(lastLine(o.err).find("tutorial.txt:4"), std::string::npos) << o.err;
 }
 
+// Before, a window destroyed by another client ended the process with an X
+// error (BadDrawable): no dump, no flushed store.
+TEST_F(ExecutableTest, ClosingTheWindowFromTheWindowSystemEndsTheRunCleanly)
+{
+#ifndef HF_CLOSE_WINDOW_EXE
+    GTEST_SKIP() << "built without X11";
+#else
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run for a display of its own";
+    for (const std::string how : {"delete", "destroy"})
+    {
+        SCOPED_TRACE(how);
+        const std::string dump = dir.file(how + ".json");
+        // The game in the background; the helper closes its window once it
+        // shows. --seconds only bounds a run whose close went unnoticed.
+        const std::string script = dir.write(
+            how + ".sh", "'" + std::string(HF_HUSHFALL_EXE) + "' --scene demo --seconds 20 --width 320 --height 200 " +
+                             dataDir() + "--dump '" + dump + "' & game=$!\n'" + HF_CLOSE_WINDOW_EXE + "' " + how +
+                             " Hushfall\nwait $game\n");
+        const std::string command = "xvfb-run -a sh '" + script + "' >'" + dir.file("stdout") + "' 2>'" +
+                                    dir.file("stderr") + "'";
+        const int raw = std::system(command.c_str());
+        const std::string err = readFile(dir.file("stderr"));
+        ASSERT_TRUE(WIFEXITED(raw)) << err;
+        if (err.find("cannot open the window") != std::string::npos)
+            GTEST_SKIP() << "no window under Xvfb here";
+        EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+        EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
+        const std::string text = readFile(dump);
+        ASSERT_FALSE(text.empty()) << err;
+        EXPECT_LT(nlohmann::json::parse(text)["time"].get<double>(), 15.0) << "the close was not noticed";
+    }
+#endif
+}
+
 TEST_F(ExecutableTest, ListsScenesAndHelp)
 {
     Outcome o = run("--list-scenes");

@@ -6,6 +6,7 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/Font.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/WindowLossWatch.h"
 #include "platform/render/RenderFrame.h"
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -123,8 +125,10 @@ protected:
         std::snprintf(text, sizeof text, "%.2f ms  (%.0f fps)   draw calls %d   batches %d   triangles %d", frameMs_,
                       frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0, s.drawCalls, s.batches, s.triangles);
         Vec2 size = font_->measure(text, 18.0f);
-        list.quad({6, 6, size.x + 12, size.y + 8}, Color(0, 0, 0, 0.6f));
-        list.text(*font_, text, {12, 10, size.x, size.y}, 18.0f, Color(0.9f, 1.0f, 0.6f), TextAlign::UpperLeft);
+        // Bottom left: the game's counters and timer hold the top of the screen.
+        const float top = std::max(6.0f, float(height_) - size.y - 14.0f);
+        list.quad({6, top, size.x + 12, size.y + 8}, Color(0, 0, 0, 0.6f));
+        list.text(*font_, text, {12, top + 4, size.x, size.y}, 18.0f, Color(0.9f, 1.0f, 0.6f), TextAlign::UpperLeft);
     }
 
     bool saveTo(const std::string& path)
@@ -280,6 +284,7 @@ public:
         }
         SDL_GL_SetSwapInterval(config_.vsync ? 1 : 0);
         hidden_ = hidden;
+        lossWatch_ = std::make_unique<WindowLossWatch>(window_);
         return initRenderer();
     }
 
@@ -288,6 +293,13 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e))
             handle(e);
+        // Destroyed by another client: a close request, never drawn to again.
+        if (windowLost() && !lossReported_)
+        {
+            lossReported_ = true;
+            Log::warning("Render: the window was closed by the window system");
+            runtime_.requestQuit();
+        }
         // The UI lays itself out during the frame, so it needs this frame's size now.
         if (Overlay2D* overlay = runtime_.service<Overlay2D>(); overlay && window_ && !hidden_)
         {
@@ -299,7 +311,7 @@ public:
 
     void render() override
     {
-        if (!renderer_)
+        if (!renderer_ || windowLost())
             return;
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -421,13 +433,19 @@ private:
         if (videoStarted_)
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         videoStarted_ = false;
+        // Only now: freeing a destroyed window reports errors about it too.
+        lossWatch_.reset();
     }
+
+    bool windowLost() const { return lossWatch_ && lossWatch_->lost(); }
 
     DisplayConfig config_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool videoStarted_ = false;
     bool hidden_ = false;
+    std::unique_ptr<WindowLossWatch> lossWatch_;
+    bool lossReported_ = false;
 };
 
 void addCompanions(Runtime& runtime, const DisplayConfig& config)

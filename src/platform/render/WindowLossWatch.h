@@ -1,0 +1,26 @@
+#pragma once
+// Notices the window system destroying the game's window. Any X client may
+// destroy any window; the next draw then fails (BadDrawable) and Xlib's
+// default handler ends the process on the spot, without a dump or a flushed
+// store. While a watch lives, X errors about its window are absorbed and
+// lost() turns true, so the display can stop drawing and ask the runtime to
+// quit as for a close request; other errors go to the previous handler.
+// One window per process: the handler Xlib calls takes no context.
+#include <SDL.h>
+
+namespace hf
+{
+
+class WindowLossWatch
+{
+public:
+    // Does nothing for a window that is not on X11.
+    explicit WindowLossWatch(SDL_Window* window);
+    ~WindowLossWatch();
+    WindowLossWatch(const WindowLossWatch&) = delete;
+    WindowLossWatch& operator=(const WindowLossWatch&) = delete;
+
+    bool lost() const;
+};
+
+} // namespace hf
