@@ -12,10 +12,12 @@ namespace hf
 
 namespace
 {
+// Nearest, halves away from zero; without a library call, as every sample of
+// every synthesised sound passes through here.
 int16_t toPcm(float s)
 {
     const double v = std::clamp(double(s) * AudioClip::kFullScale, -32768.0, 32767.0);
-    return int16_t(std::lround(v));
+    return int16_t(v >= 0.0 ? int(v + 0.5) : -int(0.5 - v));
 }
 } // namespace
 
