@@ -72,6 +72,14 @@ void DumpBus(const Player& player, nlohmann::json& state)
     p["viewLocked"] = player.ViewLocked.Get();
 }
 
+void DumpVitals(const Player& player, nlohmann::json& state)
+{
+    nlohmann::json& v = state["PlayerVitals"];
+    v["health"] = hf::dumpFloat(player.Health.Get());
+    v["stamina"] = hf::dumpFloat(player.Stamina.Get());
+    v["alive"] = player.Health.Get() > 0.0f;
+}
+
 void DumpLook(const Player& player, nlohmann::json& state)
 {
     const PlayerCamera* look = player.Camera();
@@ -90,6 +98,7 @@ void DumpFrameworkPlayer(Player& player, nlohmann::json& state)
 {
     DumpMovement(player, state);
     DumpBus(player, state);
+    DumpVitals(player, state);
     DumpLook(player, state);
 }
 
