@@ -2,6 +2,7 @@
 
 #include "content/EnemyTemplates.h"
 #include "content/LampFlicker.h"
+#include "content/cards/CardPieces.h"
 #include "content/sounds/GameSounds.h"
 #include "content/kit/Materials.h"
 #include "content/kit/Pieces.h"
@@ -45,7 +46,8 @@ void spin(GameObject& model, float speed)
 struct LayoutBuilder::Shared
 {
     std::shared_ptr<Mesh> floorTile, ceilingTile, sheet, disc, capsule, lampBox, emergencyBox, water, pipeUp, pipeAcross;
-    TemplateRef docBurst, moneyBurst;
+    std::shared_ptr<Mesh> standPost, standTop, standFoot;
+    TemplateRef docBurst, moneyBurst, speedBurst;
     AudioClipRef pickDocument, pickCoin;
 };
 
@@ -199,6 +201,7 @@ struct LayoutPieces
         model.transform().setLocalPositionAndRotation({0, 1.0f, 0}, Quat::euler(-25.0f, 0, 0));
         kit::mesh(model, sh.sheet, s.b.m_->paper);
         spin(model, 0.25f);
+        addRevealOutline(model);
         o.addComponent<DocumentItemManager>([&](DocumentItemManager& d) {
             d.itemModle = Ref<GameObject>(model);
             d.gameplayManager = s.b.wiring_.hud;
@@ -207,6 +210,19 @@ struct LayoutPieces
             d.pickEffectVfx = sh.docBurst;
         });
         s.b.built_.documents.push_back(Ref<GameObject>(o));
+        documentStand(s, s.b.docs_);
+    }
+
+    // A small table under the sheet: a document reads as a place to walk up
+    // to, not a sheet seen edge-on. No collider, so it never stands between
+    // the player and the pick.
+    static void documentStand(const Site& s, int index)
+    {
+        const auto& sh = *s.b.shared_;
+        GameObject& stand = kit::child(*s.b.root_, "DocumentStand_" + std::to_string(index), s.at);
+        kit::part(stand.transform(), "Foot", sh.standFoot, {0, 0.015f, 0}, Vec3::one(), s.b.m_->stand);
+        kit::part(stand.transform(), "Post", sh.standPost, {0, 0.43f, 0}, Vec3::one(), s.b.m_->stand);
+        kit::part(stand.transform(), "Top", sh.standTop, {0, 0.86f, 0}, Vec3::one(), s.b.m_->stand);
     }
 
     static void coin(const Site& s)
@@ -276,7 +292,9 @@ struct LayoutPieces
         GameObject& model = kit::child(o.transform(), "Model", {0, 0.9f, 0});
         kit::mesh(model, s.b.shared_->capsule, s.b.m_->speed);
         spin(model, 0.6f);
-        kit::light(model, {.color = Color(0.3f, 0.7f, 1.0f), .intensity = 0.8f, .range = 3.0f});
+        GameObject& glow = kit::child(o.transform(), "Glow", {0, 0.9f, 0});
+        kit::light(glow, {.color = Color(0.3f, 0.7f, 1.0f), .intensity = 0.8f, .range = 3.0f});
+        addSpeedUpPickUp(o, model, glow, s.b.shared_->speedBurst);
         s.b.built_.speedUps.push_back(Ref<GameObject>(o));
     }
 
@@ -365,7 +383,11 @@ void LayoutBuilder::buildContents(const CollectibleWiring& wiring)
     shared_->pickCoin = gameSound(rt, "pickup_coin");
     shared_->docBurst = glowBurst("DocBurst", Color(1.0f, 0.95f, 0.8f), 3.0f);
     shared_->moneyBurst = glowBurst("MoneyBurst", Color(1.0f, 0.8f, 0.3f), 2.0f);
+    shared_->speedBurst = glowBurst("SpeedBurst", Color(0.3f, 0.7f, 1.0f), 4.0f);
     shared_->sheet = Meshes::box({0.32f, 0.02f, 0.42f});
+    shared_->standFoot = Meshes::box({0.32f, 0.03f, 0.32f});
+    shared_->standPost = Meshes::cylinder(0.035f, 0.82f, 10);
+    shared_->standTop = Meshes::box({0.48f, 0.04f, 0.48f});
     shared_->disc = Meshes::cylinder(0.18f, 0.04f, 20);
     shared_->capsule = Meshes::capsule(0.12f, 0.45f);
     shared_->lampBox = Meshes::box({0.5f, 0.06f, 0.2f});
