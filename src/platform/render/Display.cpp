@@ -6,8 +6,8 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/Font.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/WindowLossWatch.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/WindowLossWatch.h"
 
 #include <SDL.h>
 #include <epoxy/egl.h>
@@ -17,7 +17,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -125,10 +124,8 @@ protected:
         std::snprintf(text, sizeof text, "%.2f ms  (%.0f fps)   draw calls %d   batches %d   triangles %d", frameMs_,
                       frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0, s.drawCalls, s.batches, s.triangles);
         Vec2 size = font_->measure(text, 18.0f);
-        // Bottom left: the game's counters and timer hold the top of the screen.
-        const float top = std::max(6.0f, float(height_) - size.y - 14.0f);
-        list.quad({6, top, size.x + 12, size.y + 8}, Color(0, 0, 0, 0.6f));
-        list.text(*font_, text, {12, top + 4, size.x, size.y}, 18.0f, Color(0.9f, 1.0f, 0.6f), TextAlign::UpperLeft);
+        list.quad({6, 6, size.x + 12, size.y + 8}, Color(0, 0, 0, 0.6f));
+        list.text(*font_, text, {12, 10, size.x, size.y}, 18.0f, Color(0.9f, 1.0f, 0.6f), TextAlign::UpperLeft);
     }
 
     bool saveTo(const std::string& path)
