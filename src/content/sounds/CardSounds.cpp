@@ -1,7 +1,7 @@
 #include "content/sounds/CardSounds.h"
 
+#include "content/sounds/GameSounds.h"
 #include "content/sounds/SoundKit.h"
-#include "platform/audio/AudioService.h"
 #include "platform/audio/SoundRegistry.h"
 #include "platform/core/Runtime.h"
 
@@ -122,12 +122,6 @@ void addRecipes(SoundRegistry& r)
 
 void addCardSounds(SoundRegistry& registry) { registry.addSet("cards", sounds::addRecipes); }
 
-AudioClipRef cardSound(Runtime& runtime, std::string_view name)
-{
-    AudioService::engineOf(runtime); // adds a headless service where there is none
-    SoundRegistry& registry = runtime.service<AudioService>()->sounds();
-    addCardSounds(registry);
-    return registry.get(name);
-}
+AudioClipRef cardSound(Runtime& runtime, std::string_view name) { return gameSound(runtime, name); }
 
 } // namespace hf

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/sounds/CardSounds.h"
 #include "content/sounds/SoundRecipes.h"
 #include "platform/audio/AudioService.h"
 
@@ -52,6 +53,7 @@ void addRecipes(SoundRegistry& r)
 {
     addSurfaceSounds(r);
     addEnemySounds(r);
+    addCardSounds(r);
     add(r, "heartbeat", sounds::heartbeat);
     add(r, "breath", sounds::breath);
     add(r, "breath_heavy", sounds::breathHeavy);

@@ -9,7 +9,8 @@
 // "jingle_win", "jingle_lose", "pickup_document", "pickup_coin",
 // "beep_countdown", "beep_go"; "ambience_drone", "music_world",
 // "music_intro"; and per enemy "<enemy>_chase_loop", "<enemy>_sting_kill",
-// "<enemy>_sting_escape", "<enemy>_attack_hit"; "spikes_hit".
+// "<enemy>_sting_escape", "<enemy>_attack_hit"; "spikes_hit"; and the
+// cards' (CardSounds.h).
 #include <string_view>
 #include <vector>
 
