@@ -1,7 +1,8 @@
 #include "content/LevelScene.h"
 
 #include "cards/InvisibleCardManager.h"
-#include "cards/MagnetAbility.h"
+#include "cards/ShowDocsManager.h"
+#include "content/cards/LevelCards.h"
 #include "content/BakeNavMeshOnStart.h"
 #include "content/EnemyTemplates.h"
 #include "content/LevelHud.h"
@@ -121,6 +122,13 @@ private:
             h.moveUI = Ref<GameObject>(player_.playerUI);
         });
 
+        // The cards before the layout's pick-ups: their speed-up serves every
+        // card request before any pick-up sees it.
+        const LevelCards cards = buildLevelCards(s_, {.canvas = hud.gamePlayPanel->transform().parent(),
+                                                      .playPanel = &hud.gamePlayPanel->transform(),
+                                                      .listener = &player_.camera->transform(),
+                                                      .controller = player_.controller});
+
         GameObject& manager = s_.createObject("GameManager");
         manager.addComponent<PhoneSleepManager>();
         manager.addComponent<GameManager>([&](GameManager& g) {
@@ -146,15 +154,14 @@ private:
             g.musicWorldSrc = Ref<AudioSource>(musicSource);
             g.fpc = Ref<Transform>(player_.root->transform());
             g.speedUpEffect = Ref<GameObject>(hud.speedUpEffect);
-            g.speedUpAbilityNotificationIcon = Ref<GameObject>(hud.speedUpIcon);
+            g.speedUpAbilityNotificationIcon = Ref<GameObject>(cards.speedUpIcon);
             g.pauseMenu = Ref<GameObject>(hud.pauseMenu);
         });
-        // The abilities' level components: the magnet sets the pick-up
-        // distance when it starts, the difficulty holder clears the ability
-        // flags of a previous run, the invisibility flag the enemy reads.
-        s_.createObject("MagnetAbility").addComponent<MagnetAbility>();
-        s_.createObject("GameplayWaveSimulator").addComponent<GameplayWaveSimulator>();
-        s_.createObject("InvisibleCardManager").addComponent<InvisibleCardManager>();
+        // The difficulty holder clears the ability flags of a previous run.
+        s_.createObject("GameplayWaveSimulator").addComponent<GameplayWaveSimulator>([&](GameplayWaveSimulator& w) {
+            w.invisible = Ref<InvisibleCardManager>(cards.invisible);
+            w.docs = Ref<ShowDocsManager>(cards.reveal);
+        });
 
         TourSetup tour;
         tour.shots = setup_.tourShots;
