@@ -18,7 +18,7 @@ enum class InputEventType
     TouchDown,
     TouchMove,
     TouchUp,
-    Click, // press and release at the centre of a UI element named by path
+    Click, // a script's `click PATH`; the runner turns it into pointer events (ui/ScriptedClick.h)
     TextInput,
 };
 

@@ -427,10 +427,12 @@ private:
         if (window_)
             SDL_DestroyWindow(window_);
         window_ = nullptr;
+        // Freeing a destroyed window fails too: heard while the watch listens.
+        if (lossWatch_)
+            lossWatch_->settle();
         if (videoStarted_)
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         videoStarted_ = false;
-        // Only now: freeing a destroyed window reports errors about it too.
         lossWatch_.reset();
     }
 

@@ -4,7 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <atomic>
+#include <algorithm>
+#include <vector>
 #endif
 
 namespace hf
@@ -14,22 +15,33 @@ namespace hf
 namespace
 {
 
-// The watched window, whether an error named it, and the handler before ours.
-std::atomic<unsigned long> watched{0};
-std::atomic<bool> windowGone{false};
-XErrorHandler previous = nullptr;
+// Xlib calls its error handler with no context, so the watched windows are
+// kept here. Xlib reports errors on the thread that made the failing call:
+// the main thread, the only one that touches the window.
+struct Watched
+{
+    std::vector<unsigned long> windows; // every window ever watched
+    unsigned long gone = 0;             // the last one an error named
+    XErrorHandler previous = nullptr;
+};
+
+Watched& watched()
+{
+    static Watched w;
+    return w;
+}
 
 int absorbErrorsAboutTheWindow(Display* display, XErrorEvent* error)
 {
-    // Whatever the request (a core draw, MIT-SHM, GLX), an error naming
-    // the window means it is gone.
-    const unsigned long window = watched.load();
-    if (window != 0 && error->resourceid == window)
+    // Whatever the request (a core draw, MIT-SHM, GLX), an error naming a
+    // watched window means it is gone.
+    Watched& w = watched();
+    if (std::find(w.windows.begin(), w.windows.end(), error->resourceid) != w.windows.end())
     {
-        windowGone = true;
+        w.gone = error->resourceid;
         return 0;
     }
-    return previous ? previous(display, error) : 0;
+    return w.previous ? w.previous(display, error) : 0;
 }
 
 } // namespace
@@ -40,27 +52,36 @@ WindowLossWatch::WindowLossWatch(SDL_Window* window)
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
-    windowGone = false;
-    watched = static_cast<unsigned long>(info.info.x11.window);
-    previous = XSetErrorHandler(absorbErrorsAboutTheWindow);
+    display_ = info.info.x11.display;
+    window_ = static_cast<unsigned long>(info.info.x11.window);
+    Watched& w = watched();
+    if (std::find(w.windows.begin(), w.windows.end(), window_) == w.windows.end())
+        w.windows.push_back(window_);
+    if (w.gone == window_)
+        w.gone = 0;
+    // SDL puts back the handler it found when video shuts down, so ours is
+    // installed again for every window.
+    if (XErrorHandler found = XSetErrorHandler(absorbErrorsAboutTheWindow); found != absorbErrorsAboutTheWindow)
+        watched().previous = found;
 }
 
-WindowLossWatch::~WindowLossWatch()
+WindowLossWatch::~WindowLossWatch() = default;
+
+bool WindowLossWatch::lost() const { return window_ != 0 && watched().gone == window_; }
+
+void WindowLossWatch::settle()
 {
-    if (watched.load() == 0)
-        return;
-    XSetErrorHandler(previous);
-    previous = nullptr;
-    watched = 0;
+    if (display_)
+        XSync(static_cast<Display*>(display_), False);
+    display_ = nullptr; // the connection closes with video
 }
-
-bool WindowLossWatch::lost() const { return watched.load() != 0 && windowGone.load(); }
 
 #else
 
 WindowLossWatch::WindowLossWatch(SDL_Window*) {}
 WindowLossWatch::~WindowLossWatch() = default;
 bool WindowLossWatch::lost() const { return false; }
+void WindowLossWatch::settle() {}
 
 #endif
 
