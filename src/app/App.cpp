@@ -7,6 +7,7 @@
 #include "content/kit/AssetRoot.h"
 #include "enemy/EnemyDump.h"
 #include "framework/items/ItemDatabase.h"
+#include "frontend/FrontendDump.h"
 #include "level/SharedState.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlKeyNames.h"
 #include "platform/render/Display.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/ScriptedClick.h"
 #include "platform/ui/UiDump.h"
 #include "player/PlayerDump.h"
@@ -125,8 +127,13 @@ bool Application::buildRuntime()
             return true;
         });
     }
+    // The quality level decides what the renderer draws.
+    RenderQuality& quality = runtime_->addService<RenderQuality>();
+    quality.setLevel(device_->qualityLevel());
+    device_->setQualityChangedCallback([&quality](int level) { quality.setLevel(level); });
     runtime_->addService<DumpRegistry>();
     installUiDump(*runtime_);
+    installFrontendDump(*runtime_);
     installLevelDump(*runtime_);
     installPlayerDump(*runtime_);
     installEnemyDump(*runtime_);

@@ -81,6 +81,8 @@ std::vector<SceneInfo> sceneList()
 {
     return {
         {"Launch", BuildIndex::Launch, buildLaunchScene},
+        {"Loading", BuildIndex::Loading, buildLoadingScene},
+        {"Menu", BuildIndex::Menu, buildMenuScene},
         {"Tutorial", BuildIndex::Tutorial, buildTutorialLevel},
         {"demo", -1, buildDemoScene},
     };

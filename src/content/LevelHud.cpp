@@ -1,6 +1,7 @@
 #include "content/LevelHud.h"
 
 #include "content/kit/Ui.h"
+#include "content/frontend/PausePanel.h"
 #include "frontend/SceneFlow.h"
 #include "level/CoinsCollectedManager.h"
 #include "level/GamePlayUI.h"
@@ -83,7 +84,8 @@ LevelHud buildLevelHud(Scene& s)
                                   {.size = 40.0f, .align = TextAlign::MiddleRight, .color = Color(0.4f, 0.8f, 1.0f, 1.0f)})
                                 .gameObject());
     h.pauseMenu = &hidden(panel(s, "PauseMenu", c, fill(), Color(0, 0, 0, 0.6f)).gameObject());
-    label(s, "PauseTitle", h.pauseMenu->transform(), at({0.5f, 0.5f}, {0, 0}, {800, 120}), "PAUSED", {.size = 80.0f});
+    label(s, "PauseTitle", h.pauseMenu->transform(), at({0.5f, 0.5f}, {0, 190}, {800, 120}), "PAUSED", {.size = 80.0f});
+    buildPausePanel(s, *h.pauseMenu, play);
 
     h.win = resultScreen(s, c, h.winScreen, "Win", "YOU ESCAPED", Color(0.85f, 0.8f, 0.6f, 1.0f),
                          Color(0.75f, 0.65f, 0.35f, 1.0f));

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "frontend/OptionManager.h"
+#include "platform/render/BrightnessEffect.h"
 #include "player/FirstPersonController.h"
 #include "player/FixedButton.h"
 #include "player/FixedTouchField.h"
@@ -256,7 +257,8 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
     });
     out.root = &root;
     // Applies the stored settings, the look sensitivity among them, as the scene starts.
-    root.addComponent<OptionManager>();
+    BrightnessEffect& brightness = out.camera->gameObject().addComponent<BrightnessEffect>();
+    root.addComponent<OptionManager>([&](OptionManager& o) { o.brightnesses = {Ref<BrightnessEffect>(brightness)}; });
 
     buildControls(s, *out.controller, out, setup.controlsShown);
     return out;

@@ -7,8 +7,11 @@ namespace hf
 
 class Scene;
 
-// Hands over to the first level until the opening and the menu exist.
+// The opening clip, then the menu through the loading scene.
 void buildLaunchScene(Scene& scene);
+// A picture, a hint and a tap before the next scene loads.
+void buildLoadingScene(Scene& scene);
+void buildMenuScene(Scene& scene);
 void buildTutorialLevel(Scene& scene);
 
 } // namespace hf

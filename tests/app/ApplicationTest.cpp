@@ -149,13 +149,15 @@ TEST_F(ApplicationTest, EveryLineOfTheSceneListStartsThatScene)
         }
 }
 
-TEST_F(ApplicationTest, TheLaunchSceneHandsOverToTheFirstLevel)
+TEST_F(ApplicationTest, TheLaunchSceneOpensThenHandsOverToTheMenuThroughTheLoadingScene)
 {
     CommandLine c = headless("");
-    c.frames = 1; // the first frame is the launch scene's own
+    c.seconds = 5.0; // the opening clip still plays
     EXPECT_EQ(runAndDump(c)["scene"], (nlohmann::json{{"name", "Launch"}, {"index", 0}}));
-    c.frames = 2;
-    EXPECT_EQ(runAndDump(c)["scene"], (nlohmann::json{{"name", "Tutorial"}, {"index", 3}}));
+    c.seconds = 7.0;
+    nlohmann::json dump = runAndDump(c);
+    EXPECT_EQ(dump["scene"], (nlohmann::json{{"name", "Loading"}, {"index", 1}}));
+    EXPECT_EQ(dump["state"]["LoadingManager.loadingSceneIndex"], 2);
 }
 
 TEST_F(ApplicationTest, UnknownSceneStopsBeforeAnyFrame)
@@ -394,7 +396,7 @@ TEST(SceneList, ListsBuildIndicesFirstThenByName)
 {
     std::vector<SceneInfo> scenes = {{"demo", -1, {}}, {"Level", 3, {}}, {"Launch", 0, {}}, {"sandbox", -1, {}}};
     EXPECT_EQ(formatSceneList(scenes), "0 Launch\n3 Level\n-1 demo\n-1 sandbox\n");
-    EXPECT_EQ(formatSceneList(sceneList()), "0 Launch\n3 Tutorial\n-1 demo\n");
+    EXPECT_EQ(formatSceneList(sceneList()), "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n-1 demo\n");
 }
 
 } // namespace

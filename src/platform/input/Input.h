@@ -133,6 +133,13 @@ public:
     const GamepadState* gamepad(int index) const;
     // Runs first thing in every beginFrame (the SDL controller layer).
     void setGamepadPoller(std::function<void(Input&)> poller) { gamepadPoller_ = std::move(poller); }
+    // Shakes the connected controllers (motor strengths 0..1) for a while;
+    // false where no controller can (none plugged in, or no controller layer).
+    bool rumble(float lowFrequency, float highFrequency, int milliseconds)
+    {
+        return rumbler_ && rumbler_(lowFrequency, highFrequency, milliseconds);
+    }
+    void setRumbler(std::function<bool(float, float, int)> rumbler) { rumbler_ = std::move(rumbler); }
 
     // --- Cursor ---
     CursorLockMode cursorLockState() const { return lockMode_; }
@@ -205,6 +212,7 @@ private:
 
     std::vector<GamepadState> gamepads_;
     std::function<void(Input&)> gamepadPoller_;
+    std::function<bool(float, float, int)> rumbler_;
     GamepadState previousPad_; // merged state of the last frame, for "down" and "up"
     GamepadState currentPad_;
 

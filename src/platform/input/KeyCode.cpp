@@ -47,6 +47,7 @@ constexpr KeyNameEntry kNames[] = {
     {KeyCode::Keypad9, "Keypad 9"}, {KeyCode::KeypadEnter, "Keypad Enter"},
     // Aliases.
     {KeyCode::Return, "Enter"}, {KeyCode::Escape, "Esc"},
+    {KeyCode::Escape, "AC Back"}, // a phone's back key
     {KeyCode::UpArrow, "Up Arrow"}, {KeyCode::DownArrow, "Down Arrow"},
     {KeyCode::LeftArrow, "Left Arrow"}, {KeyCode::RightArrow, "Right Arrow"},
     {KeyCode::LeftShift, "LShift"}, {KeyCode::RightShift, "RShift"},

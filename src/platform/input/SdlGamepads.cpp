@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,16 @@ struct Pads
         }
     }
 
+    bool rumble(float low, float high, int milliseconds)
+    {
+        auto motor = [](float v) { return Uint16(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+        bool any = false;
+        for (SDL_GameController* c : open)
+            if (c && SDL_GameControllerRumble(c, motor(low), motor(high), Uint32(std::max(0, milliseconds))) == 0)
+                any = true;
+        return any;
+    }
+
     static void read(SDL_GameController* c, GamepadState& s)
     {
         static constexpr SDL_GameControllerAxis kAxes[] = {
@@ -84,6 +95,7 @@ bool attachSdlGamepads(Input& input)
     }
     auto pads = std::make_shared<Pads>();
     input.setGamepadPoller([pads](Input& in) { pads->poll(in); });
+    input.setRumbler([pads](float low, float high, int ms) { return pads->rumble(low, high, ms); });
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/StaticBatches.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -490,6 +491,8 @@ RenderFrame buildRenderFrame(Runtime& runtime, int width, int height)
         builder.addStaticBatches(scene);
     });
     builder.finish();
+    if (const RenderQuality* quality = runtime.service<RenderQuality>())
+        applyQuality(f, qualitySettingsFor(quality->level()));
     return f;
 }
 
