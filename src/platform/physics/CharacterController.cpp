@@ -153,6 +153,9 @@ CollisionFlags CharacterController::move(Vec3 motion)
         hits.push_back(std::move(hit));
     };
 
+    // The lifted capsule touched something above the top of the unlifted one
+    // (a ceiling's edge): walking flat may get further.
+    bool liftCaught = false;
     auto slide = [&](Vec3 p, Vec3 delta, Pass pass) {
         Vec3 remaining = delta;
         const Vec3 intended = delta;
@@ -192,6 +195,8 @@ CollisionFlags CharacterController::move(Vec3 motion)
             else
             {
                 bool aboveStep = h.point.y - footStart > stepOffset + 1e-3f;
+                if (p.y > base.y + 1e-4f && h.point.y > base.y + halfHeight)
+                    liftCaught = true;
                 if (n.y < -0.1f)
                     flags = CollisionFlags(flags | CollisionAbove);
                 if (!walkable(n) || aboveStep)
@@ -262,6 +267,15 @@ CollisionFlags CharacterController::move(Vec3 motion)
         bool steep = !walkable(landNormal) && !walkableBelow(pos);
         if (tooHigh || steep)
             pos = run(false);
+    }
+    else if (wasGrounded_ && liftCaught)
+    {
+        // Under a ceiling lower than the lift (entering a crawl space): walk
+        // flat when that gets as far.
+        const Vec3 lifted = pos;
+        auto progress = [&](Vec3 p) { return Vec3::dot(p - base, horizontal); };
+        const Vec3 flat = run(false);
+        pos = progress(flat) + 1e-8f >= progress(lifted) ? flat : run(true);
     }
 
     flags_ = flags;

@@ -98,6 +98,24 @@ TEST(CharacterController, ClimbsStepsUpToItsStepOffset)
     }
 }
 
+TEST(CharacterController, WalksUnderACeilingLowerThanItsStepLift)
+{
+    // Clearance above the head smaller than the step offset: the lifted
+    // capsule would catch the ceiling's edge.
+    for (float clearance : {0.1f, 0.2f, 0.3f})
+    {
+        SCOPED_TRACE(clearance);
+        PhysicsFixture s;
+        s.floor();
+        s.box("slab", {0, 1.0f + clearance + 0.5f, 6}, {6, 1, 4});
+        CharacterController& cc = s.controller({0, 0.01f, 0}, 1.0f, 0.35f);
+        cc.stepOffset = 0.35f;
+        walk(s, cc, {0, 0, 1}, 0.05f, 140);
+        EXPECT_GT(cc.transform().position().z, 6.0f);
+        EXPECT_NEAR(cc.transform().position().y, 0.0f, 0.05f);
+    }
+}
+
 TEST(CharacterController, WalksUpSlopesUnderTheLimitOnly)
 {
     struct Case
