@@ -64,6 +64,8 @@ GameObject& buildBody(Scene& scene, const FrameworkPlayerSetup& setup, Framework
     body.setTag("Player");
     body.transform().setEulerAngles({0.0f, setup.yaw, 0.0f});
     out.player = &body.addComponent<Player>();
+    // Before the motor, so that it moves on this frame's input.
+    out.input = &body.addComponent<PlayerInput_PC>();
     out.controller = &body.addComponent<CharacterController>([](CharacterController& c) {
         c.height = StandingHeight;
         c.radius = CapsuleRadius;
@@ -77,7 +79,6 @@ GameObject& buildBody(Scene& scene, const FrameworkPlayerSetup& setup, Framework
     });
     out.vitals = &body.addComponent<PlayerVitals>();
     body.addComponent<EntityDamageDealer>();
-    out.input = &body.addComponent<PlayerInput_PC>();
     out.fov = &body.addComponent<CameraFOVHandler>([](CameraFOVHandler& f) {
         f.m_RunCameraFOV.TargetFOV = 100.0f;
         f.m_AimCameraFOV = {60.0f, 70.0f};

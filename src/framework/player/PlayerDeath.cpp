@@ -69,7 +69,7 @@ hf::Sequence PlayerDeath::C_OnDeath()
     if (!m_Respawn)
         co_return;
     co_await hf::Wait(m_RespawnDuration);
-    Respawn();
+    Revive();
 }
 
 void PlayerDeath::MoveCameraToHead()
@@ -95,10 +95,16 @@ void PlayerDeath::PushHead()
 
 void PlayerDeath::Respawn()
 {
+    // Called directly, it ends a death sequence still waiting to respawn.
+    stopSequence(DeathSequenceName);
+    Revive();
+}
+
+void PlayerDeath::Revive()
+{
     Travane::Player* player = Player();
     if (!player)
         return;
-    stopSequence(DeathSequenceName);
     if (m_RestartSceneOnRespawn)
     {
         RestartScene();

@@ -41,6 +41,7 @@ public:
 
 private:
     hf::Sequence C_OnDeath();
+    void Revive();
     void MoveCameraToHead();
     void PushHead();
     void RestoreCameraAndHead();
