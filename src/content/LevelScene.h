@@ -27,7 +27,7 @@ struct LevelSceneSetup
 {
     std::string layout;                // under the asset root
     std::string title = "TUTORIAL";    // the start panel's
-    std::string hint = "Find every document. Stay out of its sight.";
+    std::string hint = TourSetup{}.hint;
     // Over the level; the paths may cross walls, the shots cut.
     std::vector<TourShot> tourShots;
     float walkSpeed = 8.0f;

@@ -103,7 +103,7 @@ const Color kPanel(0.035f, 0.035f, 0.045f, 0.86f);
 const Color kInk(0.93f, 0.9f, 0.84f);
 const Color kDim(0.62f, 0.6f, 0.56f);
 const Color kGrey(0.22f, 0.22f, 0.25f, 0.92f);
-const Color kPaper(0.88f, 0.84f, 0.72f);
+const Color kPaper(0.86f, 0.93f, 1.0f); // the documents' cool white
 
 void buildStartPanel(Scene& s, const TourSetup& setup, Transform& canvas, GameObject& managerObject, TourObjects& out)
 {
@@ -120,7 +120,8 @@ void buildStartPanel(Scene& s, const TourSetup& setup, Transform& canvas, GameOb
     ui::label(s, "DocCaption", p, ui::at(top, {-165, -164}, {220, 32}), "DOCUMENTS", text(26, TextAlign::MiddleLeft, kDim));
     out.docText = &ui::label(s, "DocCount", p, ui::at(top, {-165, -200}, {220, 46}), "-",
                              text(42, TextAlign::MiddleLeft, kInk));
-    ui::image(s, "CoinIcon", p, ui::at(top, {110, -180}, {54, 54}), ui::kGold, disc, false);
+    // As far from its caption as the document icon is from its own.
+    ui::image(s, "CoinIcon", p, ui::at(top, {96, -180}, {54, 54}), ui::kGold, disc, false);
     ui::label(s, "CoinCaption", p, ui::at(top, {245, -164}, {220, 32}), "COINS", text(26, TextAlign::MiddleLeft, kDim));
     out.coinText = &ui::label(s, "CoinCount", p, ui::at(top, {245, -200}, {220, 46}), "-",
                               text(42, TextAlign::MiddleLeft, kInk));

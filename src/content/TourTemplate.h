@@ -42,7 +42,8 @@ struct TourSetup
 {
     std::vector<TourShot> shots; // the tour, in order; three or more read well
     std::string title = "TUTORIAL";
-    std::string hint = "Find every document. Stay out of its sight.";
+    // The enemy notices whoever comes near, seen or not.
+    std::string hint = "Find every document. Keep your distance from it.";
     float dwellSeconds = 5.0f;     // each shot
     float countdownSeconds = 4.0f; // "3", "2", "1", "GO!"
     // Between shots. The blend moves in a straight line, so shots whose

@@ -46,6 +46,7 @@ void spin(GameObject& model, float speed)
 struct LayoutBuilder::Shared
 {
     std::shared_ptr<Mesh> floorTile, ceilingTile, sheet, disc, capsule, lampBox, emergencyBox, water, pipeUp, pipeAcross;
+    std::shared_ptr<Mesh> standPost, standTop, standFoot;
     TemplateRef docBurst, moneyBurst, speedBurst;
     AudioClipRef pickDocument, pickCoin;
 };
@@ -209,6 +210,19 @@ struct LayoutPieces
             d.pickEffectVfx = sh.docBurst;
         });
         s.b.built_.documents.push_back(Ref<GameObject>(o));
+        documentStand(s, s.b.docs_);
+    }
+
+    // A small table under the sheet: a document reads as a place to walk up
+    // to, not a sheet seen edge-on. No collider, so it never stands between
+    // the player and the pick.
+    static void documentStand(const Site& s, int index)
+    {
+        const auto& sh = *s.b.shared_;
+        GameObject& stand = kit::child(*s.b.root_, "DocumentStand_" + std::to_string(index), s.at);
+        kit::part(stand.transform(), "Foot", sh.standFoot, {0, 0.015f, 0}, Vec3::one(), s.b.m_->stand);
+        kit::part(stand.transform(), "Post", sh.standPost, {0, 0.43f, 0}, Vec3::one(), s.b.m_->stand);
+        kit::part(stand.transform(), "Top", sh.standTop, {0, 0.86f, 0}, Vec3::one(), s.b.m_->stand);
     }
 
     static void coin(const Site& s)
@@ -371,6 +385,9 @@ void LayoutBuilder::buildContents(const CollectibleWiring& wiring)
     shared_->moneyBurst = glowBurst("MoneyBurst", Color(1.0f, 0.8f, 0.3f), 2.0f);
     shared_->speedBurst = glowBurst("SpeedBurst", Color(0.3f, 0.7f, 1.0f), 4.0f);
     shared_->sheet = Meshes::box({0.32f, 0.02f, 0.42f});
+    shared_->standFoot = Meshes::box({0.32f, 0.03f, 0.32f});
+    shared_->standPost = Meshes::cylinder(0.035f, 0.82f, 10);
+    shared_->standTop = Meshes::box({0.48f, 0.04f, 0.48f});
     shared_->disc = Meshes::cylinder(0.18f, 0.04f, 20);
     shared_->capsule = Meshes::capsule(0.12f, 0.45f);
     shared_->lampBox = Meshes::box({0.5f, 0.06f, 0.2f});

@@ -1,38 +1,8 @@
 #pragma once
-// A level or a room drawn as a grid of characters in a text file
-// (assets/levels/). This is the one description of the format; the files
-// under assets/levels/ repeat the legend for the designer.
-//
-//   # comment                 anywhere outside the map; blank lines are ignored
-//   name Tutorial             kept for tools and logs
-//   cell 2                    side of one grid cell in metres (0.5 .. 10)
-//   height 3                  wall height in metres (2 .. 10)
-//   facing north              the player's start view: north, east, south, west
-//   room                      the layout is a room template of the maze:
-//                             no player start, no documents needed, its
-//                             edges are the room's four sides
-//   map                       the grid follows, first row the northern edge,
-//   ...                       columns going east; rows may differ in length
-//   end
-//
-// Grid characters:
-//   #  wall                          .  floor
-//      (space) nothing               P  player start (exactly one in a level)
-//   D  document (a level needs one)  C  coin
-//   N  enemy patrol point            S  speed-up pick-up
-//   X  deadly obstacle               A  prop anchor (a free place for a prop)
-//   L  flickering ceiling lamp       l  steady ceiling lamp
-//   r  dim red emergency lamp under the ceiling
-//   ~  shallow water over the floor (walkable)
-//   I  pipe from floor to ceiling    -  pipe under the ceiling, east-west
-//   |  pipe under the ceiling, north-south
-//   =  door in an east-west wall (the passage runs north-south)
-//   ]  door in a north-south wall (the passage runs east-west)
-//   +  door slot on a room's edge: a door when that side opens, a wall otherwise
-// Every cell but '#' and ' ' has floor and ceiling. A map holds at most
-// kMaxLayoutSide rows and as many columns.
-//
-// Numbers must be finite; every error is "file:line: reason".
+// A level or a room drawn as a grid of characters in a text file under
+// assets/levels/. The format (settings, cells, rooms, limits) is described
+// in one place, assets/levels/README.md; CellKind names each character.
+// Every error is "file:line: reason".
 #include "platform/core/Math.h"
 
 #include <array>

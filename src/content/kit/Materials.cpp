@@ -24,8 +24,10 @@ std::shared_ptr<const LevelMaterials> makeLevelMaterials()
     m->frame = Material::create("DoorFrame", Color(0.6f, 0.6f, 0.6f), ProceduralTextures::rust(128, 14));
     m->door = Material::create("Door", Color(0.38f, 0.26f, 0.16f),
                                ProceduralTextures::noise(128, 15, Color::fromHex(0x3a2818), Color::fromHex(0x6a4a2c)));
-    m->paper = Material::create("Paper", Color::white(), ProceduralTextures::paper(128, 16));
-    m->paper->setColor("_EmissionColor", Color(0.25f, 0.23f, 0.18f));
+    // Cool white with a glow of its own: stands out against the warm brick,
+    // the grey tiles and the concrete, lit or not.
+    m->paper = Material::create("Paper", Color(0.9f, 0.96f, 1.0f), ProceduralTextures::paper(128, 16, Color::fromHex(0xf2f6ff)));
+    m->paper->setColor("_EmissionColor", Color(0.42f, 0.55f, 0.72f));
     m->stand = Material::create("Stand", Color(0.2f, 0.2f, 0.22f), ProceduralTextures::rust(128, 17));
     m->coin = material("Coin", Color(0.95f, 0.75f, 0.2f), Color(0.45f, 0.32f, 0.05f));
     m->coin->setFloat("_Smoothness", 0.8f);
