@@ -30,14 +30,24 @@ bool LevelPauseManager::levelOver() const
     return (game && (game->isPlayerDead || game->isPlayerWin)) || (enemy && enemy->isKillPlayer);
 }
 
+// Only in play: the intro tour's countdown would stay frozen over the panel.
+bool LevelPauseManager::canPause() const
+{
+    const GameManager* game = GameManager::instance.get();
+    return !levelOver() && (!game || game->isGameStart);
+}
+
 void LevelPauseManager::Pause()
 {
-    if (paused_ || levelOver())
+    if (paused_ || !canPause())
         return;
     paused_ = true;
     lookBefore_ = MouseLook::canLook;
     MouseLook::canLook = false;
     runtime().clock().setTimeScale(0.0f);
+    // Over everything else on the HUD's canvas (the cards come later in it).
+    if (pausePanel)
+        pausePanel->transform().setAsLastSibling();
     show(pausePanel, true);
     show(optionsPanel, false);
 }

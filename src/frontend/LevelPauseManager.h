@@ -2,8 +2,8 @@
 // The pause panel of a level. Escape, the device's back key or a
 // controller's B opens it while the level runs (and closes it again): game
 // time stops, the view stops turning and the cursor is free. Its buttons
-// resume, open the options and leave for the menu. Once the level is won or
-// lost it does not open.
+// resume, open the options and leave for the menu. It opens only in play:
+// not during the intro tour, nor once the level is won or lost.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -31,6 +31,7 @@ public:
 
 private:
     bool levelOver() const;
+    bool canPause() const;
     void restoreTime();
     bool paused_ = false;
     bool lookBefore_ = true;

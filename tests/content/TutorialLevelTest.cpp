@@ -2,6 +2,7 @@
 #include "app/SceneList.h"
 #include "content/kit/AssetRoot.h"
 #include "frontend/BuildIndex.h"
+#include "frontend/LoadingManager.h"
 #include "enemy/NPC_Behave.h"
 #include "generation/SpawnNPCManager.h"
 #include "platform/physics/CharacterController.h"
@@ -235,10 +236,15 @@ TEST(TutorialLevel, DeathShowsTheDeadScreenAndItsButtonsBankAndReplay)
     EXPECT_EQ(t.text("DeadCoinsValue"), "6");
     t.named("DeadReplay").getComponent<Button>()->press();
     EXPECT_EQ(progress::read(*t.store, progress::Coins), 6);
-    Scene* before = &t.scene();
+    // Through the loading scene, which waits for a tap.
     t.seconds(0.1f);
-    EXPECT_NE(&t.scene(), before);
-    EXPECT_EQ(t.scene().buildIndex(), BuildIndex::Tutorial);
+    ASSERT_EQ(t.scene().buildIndex(), BuildIndex::Loading);
+    EXPECT_EQ(LoadingManager::loadingSceneIndex, BuildIndex::Tutorial);
+    t.key(true, "Space");
+    t.seconds(0.1f);
+    t.key(false, "Space");
+    t.seconds(0.2f);
+    ASSERT_EQ(t.scene().buildIndex(), BuildIndex::Tutorial);
     EXPECT_FALSE(t.gm().isPlayerDead);
 }
 
