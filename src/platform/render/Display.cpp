@@ -17,6 +17,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -33,6 +34,7 @@ public:
     virtual bool capture(Image&) { return false; }
     virtual DisplayStats stats() const { return {}; }
     virtual void finish() {}
+    virtual bool prepareShaders() { return false; }
 };
 
 class NullDisplay final : public DisplayService
@@ -61,17 +63,20 @@ public:
             glFinish();
     }
 
+    bool prepareShaders() override { return renderer_ && renderer_->buildAllVariants(); }
+
 protected:
     bool initRenderer()
     {
-        Log::info(std::string("Render: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-        if (epoxy_gl_version() < 33)
+        const bool es = !epoxy_is_desktop_gl(); // an ES version string names itself
+        Log::info(std::string(es ? "Render: " : "Render: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                  " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        if (epoxy_gl_version() < (es ? 30 : 33))
         {
-            Log::error("Render: OpenGL 3.3 is required");
+            Log::error(es ? "Render: OpenGL ES 3.0 is required" : "Render: OpenGL 3.3 is required");
             return false;
         }
-        return renderer_->init();
+        return renderer_->init(es ? GlDialect::Es30 : GlDialect::Desktop33);
     }
 
     void drawFrame(int w, int h)
@@ -124,8 +129,10 @@ protected:
         std::snprintf(text, sizeof text, "%.2f ms  (%.0f fps)   draw calls %d   batches %d   triangles %d", frameMs_,
                       frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0, s.drawCalls, s.batches, s.triangles);
         Vec2 size = font_->measure(text, 18.0f);
-        list.quad({6, 6, size.x + 12, size.y + 8}, Color(0, 0, 0, 0.6f));
-        list.text(*font_, text, {12, 10, size.x, size.y}, 18.0f, Color(0.9f, 1.0f, 0.6f), TextAlign::UpperLeft);
+        // Bottom left: the game's counters and timer hold the top of the screen.
+        const float top = std::max(6.0f, float(height_) - size.y - 14.0f);
+        list.quad({6, top, size.x + 12, size.y + 8}, Color(0, 0, 0, 0.6f));
+        list.text(*font_, text, {12, top + 4, size.x, size.y}, 18.0f, Color(0.9f, 1.0f, 0.6f), TextAlign::UpperLeft);
     }
 
     bool saveTo(const std::string& path)
@@ -179,7 +186,7 @@ class OffscreenDisplay final : public GlDisplay
 {
 public:
     OffscreenDisplay(Runtime& runtime, const DisplayConfig& config)
-        : GlDisplay(runtime), w_(std::max(1, config.width)), h_(std::max(1, config.height))
+        : GlDisplay(runtime), w_(std::max(1, config.width)), h_(std::max(1, config.height)), es_(config.openGlEs)
     {
     }
     ~OffscreenDisplay() override { shut(); }
@@ -192,23 +199,20 @@ public:
             display_ = eglGetDisplay(EGL_DEFAULT_DISPLAY);
         if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr))
             return fail("no EGL display");
-        if (!eglBindAPI(EGL_OPENGL_API))
-            return fail("EGL cannot bind OpenGL");
-        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+        if (!eglBindAPI(es_ ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+            return fail(es_ ? "EGL cannot bind OpenGL ES" : "EGL cannot bind OpenGL");
+        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, es_ ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
+                                        EGL_SURFACE_TYPE, 0, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count == 0)
             config = nullptr; // surfaceless contexts may go without a config
-        const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                         3,
-                                         EGL_CONTEXT_MINOR_VERSION,
-                                         3,
-                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                         EGL_NONE};
-        context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttribs);
+        const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        const EGLint embedded[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, es_ ? embedded : desktop);
         if (context_ == EGL_NO_CONTEXT)
-            return fail("cannot create an OpenGL 3.3 core context");
+            return fail(es_ ? "cannot create an OpenGL ES 3.0 context" : "cannot create an OpenGL 3.3 core context");
         if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
             return fail("cannot make the context current without a surface");
         return initRenderer();
@@ -240,6 +244,7 @@ private:
     }
 
     int w_, h_;
+    bool es_;
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
 };
@@ -477,6 +482,11 @@ bool installDisplay(Runtime& runtime, const DisplayConfig& config)
         auto egl = std::make_unique<OffscreenDisplay>(runtime, config);
         if (egl->open())
             display = std::move(egl);
+        else if (config.openGlEs)
+        {
+            Log::error("Render: no offscreen OpenGL ES 3.0 context");
+            return false;
+        }
         else
         {
             egl.reset();
@@ -518,6 +528,17 @@ void finishFrames(Runtime& runtime)
 {
     if (DisplayService* d = runtime.service<DisplayService>())
         d->finish();
+}
+
+bool prepareShaders(Runtime& runtime)
+{
+    DisplayService* d = runtime.service<DisplayService>();
+    if (!d || !d->prepareShaders())
+    {
+        Log::error("Render: the shader variants cannot be built (no drawing display, or one does not compile)");
+        return false;
+    }
+    return true;
 }
 
 bool writePng(const std::string& path, const Image& image)

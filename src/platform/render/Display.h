@@ -19,6 +19,9 @@ struct DisplayConfig
 {
     bool headless = true;
     bool offscreen = false;
+    // Offscreen only: an OpenGL ES 3.0 context, the API a browser's WebGL 2
+    // offers, instead of OpenGL 3.3 core.
+    bool openGlEs = false;
     int width = 1280;
     int height = 720;
     bool vsync = true;
@@ -33,6 +36,10 @@ bool installDisplay(Runtime& runtime, const DisplayConfig& config);
 bool saveScreenshot(Runtime& runtime, const std::string& pngPath);
 
 struct Image;
+
+// Builds every shader variant of the drawing display now rather than when an
+// effect first needs it; false (logged) without one or when one fails.
+bool prepareShaders(Runtime& runtime);
 
 // The last drawn frame as top-row-first RGBA; false without a drawing display.
 bool captureFrame(Runtime& runtime, Image& out);

@@ -25,11 +25,15 @@ constexpr int kEvictAfterFrames = 600;
 // 0.1 m from a 0.05 m near plane lies at 0.5).
 constexpr float kInFrontDepth = 0.02f;
 
-// Inserts #defines after the #version line.
-std::string withDefines(const std::string& source, const std::string& defines)
+// The first lines of every shader: the language version and, on OpenGL ES
+// (WebGL 2), the precisions that language leaves without a default.
+std::string shaderHeader(GlDialect dialect)
 {
-    size_t eol = source.find('\n');
-    return source.substr(0, eol + 1) + defines + source.substr(eol + 1);
+    if (dialect == GlDialect::Es30)
+        return "#version 300 es\n"
+               "precision highp float;\nprecision highp int;\n"
+               "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+    return "#version 330 core\n";
 }
 
 GLuint compile(GLenum type, const std::string& source, const char* name)
@@ -211,6 +215,7 @@ struct GlRenderer::Impl
     GLuint outFbo = 0, outColor = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
     int width = 0, height = 0;
+    GlDialect dialect = GlDialect::Desktop33;
     uint64_t frameNo = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -270,19 +275,28 @@ struct GlRenderer::Impl
         sceneFbo = maskFbo = outFbo = sceneColor = sceneDepth = maskColor = outColor = 0;
     }
 
-    bool init()
+    // One source for both targets: the header and the variant's defines go first.
+    bool build(Program& p, const std::string& vs, const std::string& fs, const char* name,
+               const std::string& defines = {})
+    {
+        const std::string head = shaderHeader(dialect) + defines;
+        return p.build(head + vs, head + fs, name);
+    }
+
+    bool init(GlDialect target)
     {
         initialised = true;
+        dialect = target;
         std::string fog = kFogFunction;
         std::string litFs = std::string(kLitFragmentHead) + fog + kLitFragmentBody;
-        if (!litVariants[0].build(kLitVertex, litFs, "lit") ||
-            !litVariants[1].build(kLitVertex, withDefines(litFs, "#define SHADOW\n"), "lit+shadow"))
+        if (!build(litVariants[0], kLitVertex, litFs, "lit") ||
+            !build(litVariants[1], kLitVertex, litFs, "lit+shadow", "#define SHADOW\n"))
             return false;
         if (!postProgram(0))
             return false;
-        if (!depth.build(kDepthVertex, kFlatFragment, "depth") ||
-            !sprite.build(kSpriteVertex, std::string(kSpriteFragmentHead) + fog + kSpriteFragmentBody, "sprite") ||
-            !line.build(kLineVertex, kLineFragment, "line") || !ui.build(k2DVertex, k2DFragment, "2d"))
+        if (!build(depth, kDepthVertex, kFlatFragment, "depth") ||
+            !build(sprite, kSpriteVertex, std::string(kSpriteFragmentHead) + fog + kSpriteFragmentBody, "sprite") ||
+            !build(line, kLineVertex, kLineFragment, "line") || !build(ui, k2DVertex, k2DFragment, "2d"))
             return false;
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &emptyVao);
@@ -322,7 +336,8 @@ struct GlRenderer::Impl
         glGenFramebuffers(1, &shadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE; // OpenGL ES has glDrawBuffers only
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
         bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -339,6 +354,13 @@ struct GlRenderer::Impl
         width = w;
         height = h;
         sceneColor = makeTarget(GL_RGBA16F, GL_RGBA, GL_FLOAT, w, h);
+        if (!renderable(sceneColor))
+        {
+            // OpenGL ES and WebGL 2 draw into half floats only with an
+            // extension; without it light above white clips.
+            glDeleteTextures(1, &sceneColor);
+            sceneColor = makeTarget(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+        }
         sceneDepth = makeTarget(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -361,6 +383,18 @@ struct GlRenderer::Impl
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!ok)
             Log::error("Render: offscreen targets are incomplete");
+        return ok;
+    }
+
+    static bool renderable(GLuint color)
+    {
+        GLuint f = 0;
+        glGenFramebuffers(1, &f);
+        glBindFramebuffer(GL_FRAMEBUFFER, f);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &f);
         return ok;
     }
 
@@ -722,7 +756,15 @@ struct GlRenderer::Impl
             if (features & (1 << b))
                 defs += std::string("#define ") + names[b] + "\n";
         Program& p = postVariants[features];
-        return p.build(kFullscreenVertex, withDefines(kPostFragment, defs), "post") ? &p : nullptr;
+        return build(p, kFullscreenVertex, kPostFragment, "post", defs) ? &p : nullptr;
+    }
+
+    bool buildAllVariants()
+    {
+        bool ok = litVariants[0].ok() && litVariants[1].ok();
+        for (int features = 0; features < 64; ++features)
+            ok = postProgram(features) != nullptr && ok;
+        return ok;
     }
 
     void postPass(const RenderFrame& f, float maxOutline)
@@ -946,9 +988,14 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>())
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::init()
+bool GlRenderer::init(GlDialect dialect)
 {
-    return impl_->init();
+    return impl_->init(dialect);
+}
+
+bool GlRenderer::buildAllVariants()
+{
+    return impl_->buildAllVariants();
 }
 
 void GlRenderer::render(const RenderFrame& frame, const std::vector<DebugLine>* lines, const Draw2DList* overlay,

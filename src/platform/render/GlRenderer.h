@@ -1,7 +1,10 @@
 #pragma once
-// OpenGL 3.3 core drawing of a RenderFrame and the 2D layer. Internal to the
-// display: needs a current context, so it exists only in drawing runs. GL
-// types appear here as plain integers to keep GL headers out.
+// OpenGL 3.3 core or OpenGL ES 3.0 (WebGL 2) drawing of a RenderFrame and the
+// 2D layer. Internal to the display: needs a current context, so it exists
+// only in drawing runs. GL types appear here as plain integers to keep GL
+// headers out. Both targets run the same shaders and calls: nothing here uses
+// what WebGL 2 lacks (polygon modes, quads, geometry shaders, buffer mapping,
+// border clamping, a default vertex array).
 #include "platform/render/Draw2D.h"
 #include "platform/render/RenderFrame.h"
 
@@ -12,6 +15,13 @@ namespace hf
 {
 
 struct DebugLine;
+
+// The shading language the context speaks.
+enum class GlDialect
+{
+    Desktop33, // OpenGL 3.3 core: GLSL 3.30
+    Es30,      // OpenGL ES 3.0 and WebGL 2: GLSL ES 3.00
+};
 
 struct GlFrameStats
 {
@@ -29,7 +39,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Compiles shaders and makes shared resources; false (logged) on failure.
-    bool init();
+    bool init(GlDialect dialect = GlDialect::Desktop33);
+    // Builds every shader variant now instead of at first use (no hitch when
+    // an effect first shows); false (logged) when one does not build.
+    bool buildAllVariants();
     // Draws the scene, effects, debug lines and 2D layer into the output target.
     void render(const RenderFrame& frame, const std::vector<DebugLine>* lines, const Draw2DList* overlay,
                 const TextureRegistry* textures, int width, int height);

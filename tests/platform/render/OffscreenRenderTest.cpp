@@ -52,6 +52,54 @@ TEST_F(OffscreenRender, SpotLightLightsOnlyInsideItsCone)
     EXPECT_LT(at(10, H / 2).luma(), 8);
 }
 
+// A torch close to a wall: the brightest light rolls off below white, so the
+// bricks still show instead of one flat white patch.
+TEST_F(OffscreenRender, BrightLightKeepsTheTextureOfWhatItLights)
+{
+    build([](Scene& s) {
+        addCamera(s, {0, 0, -2}, {0, 0, 0});
+        GameObject& wall = addBox(s, {0, 0, 0.5f}, {8, 8, 1}, Color(0.6f, 0.6f, 0.6f));
+        wall.getComponent<MeshRenderer>()->material()->setMainTexture(
+            ProceduralTextures::brick(64, 4, Color(0.8f, 0.75f, 0.7f)));
+        addLight(s, LightType::Directional, {0, 0, -10}, {0, 0, 0}, 10.0f);
+    });
+    draw();
+    int lo = 255, hi = 0, white = 0;
+    for (int y = H / 4; y < 3 * H / 4; ++y)
+        for (int x = W / 4; x < 3 * W / 4; ++x)
+        {
+            int l = at(x, y).luma();
+            lo = std::min(lo, l), hi = std::max(hi, l);
+            white += l >= 254;
+        }
+    EXPECT_GT(hi - lo, 4) << "bricks and mortar differ: " << lo << " to " << hi;
+    EXPECT_LT(white, W * H / 40) << "pixels flat white";
+}
+
+// Across the rim of a spot beam the light fades over many pixels, and no
+// step between neighbours is large.
+TEST_F(OffscreenRender, SpotBeamHasASoftRim)
+{
+    build([](Scene& s) {
+        addCamera(s, {0, 6, 0.01f}, {0, 0, 0});
+        addBox(s, {0, -0.5f, 0}, {20, 1, 20}, Color(0.6f, 0.6f, 0.6f), "Floor");
+        Light& spot = addLight(s, LightType::Spot, {0, 3, 0}, {0, 0, 0}, 3.0f);
+        spot.spotAngle = 50.0f;
+        spot.innerSpotAngle = 20.0f;
+        s.system<RenderSettings>().ambientLight = Color::black();
+    });
+    draw();
+    int steepest = 0, ramp = 0;
+    for (int x = W / 2; x + 1 < W; ++x)
+    {
+        int a = at(x, H / 2).luma(), b = at(x + 1, H / 2).luma();
+        steepest = std::max(steepest, a - b);
+        ramp += a > 10 && a < 200;
+    }
+    EXPECT_LT(steepest, 22) << "largest drop between neighbouring pixels";
+    EXPECT_GE(ramp, 10) << "pixels between dark and bright";
+}
+
 TEST_F(OffscreenRender, FogFadesDistantObjectsToTheFogColour)
 {
     build([](Scene& s) {

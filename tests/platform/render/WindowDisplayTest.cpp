@@ -81,7 +81,7 @@ TEST_F(WindowDisplay, FunctionKeysAndWindowCloseAreHandled)
     rt.frame(1.0 / 60);
     Image img;
     ASSERT_TRUE(captureFrame(rt, img));
-    EXPECT_LT(img.pixel(8, 8)[1], 200) << "the frame-time panel darkens the top-left corner";
+    EXPECT_LT(img.pixel(8, img.h - 8)[1], 200) << "the frame-time panel darkens the bottom-left corner";
 
     std::string shot = rt.config().dataDir + "/hushfall-1.png";
     std::filesystem::remove(shot);
