@@ -195,9 +195,12 @@ void SoundCaptions::show()
 
 Vec2 SoundCaptions::markerPoint(bool tallScreen) const
 {
-    const Vec2 radius = tallScreen ? markerRadiusTall : markerRadiusWide;
+    const MarkerPath& path = tallScreen ? markerTall : markerWide;
+    if (std::abs(markerAngle_) > behindDegrees)
+        return {0.5f, path.behindY};
     const float radians = markerAngle_ * Mathf::Deg2Rad;
-    return {0.5f + std::sin(radians) * radius.x, 0.5f + std::cos(radians) * radius.y};
+    return {0.5f + std::sin(radians) * path.radius.x,
+            std::max(path.lowest, 0.5f + std::cos(radians) * path.radius.y)};
 }
 
 bool SoundCaptions::resultScreenShown() const

@@ -38,13 +38,22 @@ public:
 
     Ref<GameObject> captionPanel;
     Ref<Label> captionText;
-    // The marker rides an ellipse around the screen's centre like a radar:
-    // ahead at the top, behind at the bottom. Radii are fractions of the
-    // screen, one pair for screens wider than tall and one for the others,
-    // so it clears the touch controls either way.
+    // The marker rides the upper half of an ellipse around the screen's
+    // centre like a radar (ahead at the top, to the sides at the edges),
+    // kept above the touch controls in the bottom corners; an enemy behind
+    // shows at one point low in the middle. Fractions of the screen, one
+    // path for screens wider than tall and one for the others.
+    struct MarkerPath
+    {
+        Vec2 radius;
+        float lowest;  // the least height beside the controls
+        float behindY; // where "behind" shows
+    };
     Ref<UiImage> marker;
-    Vec2 markerRadiusWide{0.44f, 0.30f};
-    Vec2 markerRadiusTall{0.42f, 0.14f};
+    MarkerPath markerWide{{0.45f, 0.3f}, 0.47f, 0.22f};
+    MarkerPath markerTall{{0.42f, 0.14f}, 0.45f, 0.4f};
+    // Beyond this many degrees from ahead the enemy counts as behind.
+    static constexpr float behindDegrees = 150.0f;
     // The listener: the player's camera.
     Ref<Transform> listener;
     Ref<InvisibleCardManager> invisible;

@@ -117,20 +117,23 @@ TEST(SoundCaptions, TheEnemysStingsAndAMarkerTowardsIt)
     ASSERT_TRUE(cap.marker->gameObject().activeSelf());
     EXPECT_NEAR(cap.captions->markerAngle(), -90.0f, 1.0f);
     RectTransform* rect = cap.marker->rectTransform();
-    EXPECT_NEAR(rect->anchorMin.x, 0.5f - cap.captions->markerRadiusWide.x, 1e-3f);
+    EXPECT_NEAR(rect->anchorMin.x, 0.5f - cap.captions->markerWide.radius.x, 1e-3f);
     EXPECT_NEAR(rect->anchorMin.y, 0.5f, 1e-3f);
-    // Straight behind: the bottom of the radar, closer in on a tall screen.
+    // Behind: one point low in the middle, whichever way the screen is held.
     e.playerAt(5.0f);
     e.level->player->transform().setRotation(Quat::euler(0, 90, 0));
     e.frame();
     EXPECT_NEAR(cap.captions->markerAngle(), 180.0f, 1.0f);
     for (bool tall : {false, true})
     {
-        const Vec2 radius = tall ? cap.captions->markerRadiusTall : cap.captions->markerRadiusWide;
-        const Vec2 p = cap.captions->markerPoint(tall);
-        EXPECT_NEAR(p.x, 0.5f, 1e-3f);
-        EXPECT_NEAR(p.y, 0.5f - radius.y, 1e-3f);
+        const SoundCaptions::MarkerPath& path = tall ? cap.captions->markerTall : cap.captions->markerWide;
+        EXPECT_EQ(cap.captions->markerPoint(tall), Vec2(0.5f, path.behindY));
     }
+    // Behind and to the left: at the side, no lower than beside the controls.
+    e.level->player->transform().setRotation(Quat::euler(0, 45, 0));
+    e.frame();
+    EXPECT_NEAR(cap.captions->markerAngle(), -135.0f, 1.0f);
+    EXPECT_NEAR(cap.captions->markerPoint(false).y, cap.captions->markerWide.lowest, 1e-4f);
     e.level->player->transform().setRotation(Quat::identity());
 
     e.playerAt(12.0f);

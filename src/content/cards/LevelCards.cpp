@@ -74,7 +74,7 @@ const std::array<Kind, 4> kKinds{{
     {"Magnet", "MAGNET", "U", {0.98f, 0.75f, 0.25f, 1.0f}, "UseMagnetCard", "CollectLMagnetCard",
      MagnetAbility::magnetSeconds},
     {"Doc", "REVEAL", "\u00b6", {0.4f, 0.9f, 0.45f, 1.0f}, "UseDocCard", "CollectDocCard", ShowDocsManager::revealSeconds},
-    {"Invisible", "HIDE", "\u00f8", {0.72f, 0.55f, 1.0f, 1.0f}, "UseInvisibleCard", "CollectInvisibleCard",
+    {"Invisible", "INVISIBLE", "\u00f8", {0.72f, 0.55f, 1.0f, 1.0f}, "UseInvisibleCard", "CollectInvisibleCard",
      InvisibleCardManager::invisibleSeconds},
 }};
 
@@ -211,7 +211,7 @@ private:
         Transform& c = w.image->transform();
         ui::image(s_, "Strip", c, ui::at({0.5f, 1}, {0, 0}, {kCardWidth, 8}, {0.5f, 1}), kind.color, 0, false);
         ui::label(s_, "Title", c, ui::at({0.5f, 1}, {0, -30}, {kCardWidth, 30}), kind.title,
-                  {.size = 22, .color = ui::kInk, .bold = true});
+                  {.size = 20, .color = ui::kInk, .bold = true});
         ui::label(s_, "Symbol", c, ui::at({0.5f, 0.5f}, {0, 18}, {kCardWidth, 70}), kind.symbol,
                   {.size = 64, .color = kind.color, .bold = true});
         w.count = &ui::label(s_, n + "Count", c, ui::at({1, 1}, {-8, -58}, {60, 34}, {1, 0.5f}), "0",
@@ -272,7 +272,8 @@ private:
     }
 
     // Bottom middle between the touch controls on a wide screen, above them
-    // on a tall one; the marker on the whole canvas.
+    // on a tall one (the crouch button tops out near 505 units); the marker
+    // on the whole canvas.
     void captions()
     {
         Transform& canvas = *setup_.canvas;
@@ -280,7 +281,7 @@ private:
         back.raycastTarget = false;
         back.gameObject().addComponent<AspectPlacement>([](AspectPlacement& a) {
             a.wide = ui::at({0.5f, 0}, {0, 30}, {860, 150}, {0.5f, 0});
-            a.tall = ui::Place{{0, 0}, {1, 0}, {0, 530}, {-2 * kMargin, 150}, {0.5f, 0}};
+            a.tall = ui::Place{{0, 0}, {1, 0}, {0, 570}, {-2 * kMargin, 150}, {0.5f, 0}};
         });
         Label& text = ui::label(s_, "CaptionText", back.transform(), ui::fill(10), "",
                                 {.size = 32, .color = ui::kInk, .wrap = true});
