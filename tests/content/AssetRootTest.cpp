@@ -1,8 +1,11 @@
+#include "app/App.h"
+#include "app/TempDir.h"
 #include "content/kit/AssetRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace hf::test
 {
@@ -54,6 +57,38 @@ TEST(AssetRoot, PathsHangFromTheRuntimesRootAndAreEmptyWithoutOne)
     Runtime rt;
     rt.addService<AssetRoot>("/data/assets");
     EXPECT_EQ(assetPath(rt, "levels/tutorial.txt"), "/data/assets/levels/tutorial.txt");
+}
+
+// The runner refuses a named folder that is not there before anything runs,
+// and hands one it was given to the levels.
+TEST(AssetRoot, TheRunnerStopsOnAMissingRootAndUsesTheOneGiven)
+{
+    TempDir dir;
+    struct Case
+    {
+        std::string assetDir;
+        bool starts;
+    };
+    for (const Case& c : {Case{dir.file("nowhere"), false}, Case{HF_TEST_ASSET_DIR, true}})
+    {
+        CommandLine options;
+        options.headless = true;
+        options.frames = 1;
+        options.dataDir = dir.file("data");
+        options.assetDir = c.assetDir;
+        std::ostringstream out;
+        Application app(options, out);
+        EXPECT_EQ(app.start(), c.starts) << c.assetDir;
+        if (!c.starts)
+        {
+            EXPECT_EQ(app.exitCode(), ExitBadInput);
+            EXPECT_EQ(app.failure(),
+                      "the asset directory '" + c.assetDir + "' given by --asset-dir is not a directory");
+            continue;
+        }
+        EXPECT_EQ(assetPath(*app.runtime(), "levels"), c.assetDir + "/levels");
+        app.finish();
+    }
 }
 
 } // namespace
