@@ -2,6 +2,7 @@
 // process, interleaved; counters carry medians, p99 and the ratio ours/raw.
 #include "BenchStats.h"
 #include "MazeLevel.h"
+#include "RawLibraries.h"
 
 #include "platform/core/Log.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -33,43 +34,6 @@ void report(benchmark::State& state, const std::vector<double>& raw, const std::
     state.counters["ours_p99_us"] = percentile(ours, 0.99);
     state.counters["ratio"] = r > 0 ? o / r : 0;
 }
-
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-
-// The maze as plain Bullet objects, configured as well as Bullet allows.
-struct RawWorld
-{
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-
-    explicit RawWorld(const std::vector<Maze::Box>& boxes)
-    {
-        world.setForceUpdateAllAabbs(false);
-        for (const auto& b : boxes)
-        {
-            shapes.push_back(std::make_unique<btBoxShape>(bt(b.size * 0.5f)));
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(shapes.back().get());
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(b.centre)));
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            o->setActivationState(ISLAND_SLEEPING);
-            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-            objects.push_back(std::move(o));
-        }
-        broadphase.optimize();
-    }
-    ~RawWorld()
-    {
-        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
-            world.removeCollisionObject(world.getCollisionObjectArray()[i]);
-    }
-};
 
 struct Level : MazeLevel
 {

@@ -2,7 +2,6 @@
 
 #include "cards/InvisibleCardManager.h"
 #include "cards/ShowDocsManager.h"
-#include "content/cards/LevelCards.h"
 #include "content/BakeNavMeshOnStart.h"
 #include "content/EnemyTemplates.h"
 #include "content/LevelHud.h"
@@ -43,23 +42,21 @@ namespace hf
 namespace
 {
 
-class LevelAssembly
+class ShellAssembly
 {
 public:
-    LevelAssembly(Scene& scene, const LevelLayout& layout, const LevelSceneSetup& setup)
-        : s_(scene), setup_(setup), m_(kit::makeLevelMaterials()), layout_(scene, layout, m_)
+    ShellAssembly(Scene& scene, const LevelShellSetup& setup, std::shared_ptr<const kit::LevelMaterials> materials)
+        : s_(scene), setup_(setup), m_(materials ? std::move(materials) : kit::makeLevelMaterials())
     {
     }
 
-    void build()
+    LevelShell build()
     {
         lighting();
-        layout_.buildStructure();
         player();
-        LevelHud hud = buildLevelHud(s_);
-        controllers(hud);
-        layout_.buildContents({.hud = Ref<GamePlayUI>(hud_)});
-        enemy();
+        shell_.hud = buildLevelHud(s_);
+        controllers(shell_.hud);
+        return shell_;
     }
 
 private:
@@ -75,10 +72,9 @@ private:
 
     void player()
     {
-        const BuiltLayout& built = layout_.built();
         PlayerSetup setup;
-        setup.feet = built.playerStart;
-        setup.yaw = built.facingDegrees;
+        setup.feet = setup_.playerFeet;
+        setup.yaw = setup_.yaw;
         setup.walkSpeed = setup_.walkSpeed;
         setup.runSpeed = setup_.runSpeed;
         player_ = buildPlayer(s_, setup);
@@ -117,22 +113,22 @@ private:
         auto& jingleSource = kit::sound(jingles, {});
 
         GameObject& hudObject = s_.createObject("GamePlayUIManager");
-        hud_ = &hudObject.addComponent<GamePlayUI>([&](GamePlayUI& h) {
+        shell_.gamePlayUI = &hudObject.addComponent<GamePlayUI>([&](GamePlayUI& h) {
             hud.wire(h);
             h.moveUI = Ref<GameObject>(player_.playerUI);
         });
 
         // The cards before the layout's pick-ups: their speed-up serves every
         // card request before any pick-up sees it.
-        const LevelCards cards = buildLevelCards(s_, {.canvas = hud.gamePlayPanel->transform().parent(),
-                                                      .playPanel = &hud.gamePlayPanel->transform(),
-                                                      .listener = &player_.camera->transform(),
-                                                      .controller = player_.controller});
+        shell_.cards = buildLevelCards(s_, {.canvas = hud.gamePlayPanel->transform().parent(),
+                                            .playPanel = &hud.gamePlayPanel->transform(),
+                                            .listener = &player_.camera->transform(),
+                                            .controller = player_.controller});
 
         GameObject& manager = s_.createObject("GameManager");
         manager.addComponent<PhoneSleepManager>();
         manager.addComponent<GameManager>([&](GameManager& g) {
-            g.gamePlayUI = Ref<GamePlayUI>(hud_);
+            g.gamePlayUI = Ref<GamePlayUI>(shell_.gamePlayUI);
             g.timer = Ref<StopwatchTimer>(timer);
             g.pickEffectObj = Ref<GameObject>(hud.pickFlash);
             g.playerArm = Ref<GameObject>(player_.arm);
@@ -154,13 +150,14 @@ private:
             g.musicWorldSrc = Ref<AudioSource>(musicSource);
             g.fpc = Ref<Transform>(player_.root->transform());
             g.speedUpEffect = Ref<GameObject>(hud.speedUpEffect);
-            g.speedUpAbilityNotificationIcon = Ref<GameObject>(cards.speedUpIcon);
+            g.speedUpAbilityNotificationIcon = Ref<GameObject>(shell_.cards.speedUpIcon);
             g.pauseMenu = Ref<GameObject>(hud.pauseMenu);
         });
         // The difficulty holder clears the ability flags of a previous run.
-        s_.createObject("GameplayWaveSimulator").addComponent<GameplayWaveSimulator>([&](GameplayWaveSimulator& w) {
-            w.invisible = Ref<InvisibleCardManager>(cards.invisible);
-            w.docs = Ref<ShowDocsManager>(cards.reveal);
+        shell_.waveSimulator = &s_.createObject("GameplayWaveSimulator");
+        shell_.waveSimulator->addComponent<GameplayWaveSimulator>([&](GameplayWaveSimulator& w) {
+            w.invisible = Ref<InvisibleCardManager>(shell_.cards.invisible);
+            w.docs = Ref<ShowDocsManager>(shell_.cards.reveal);
         });
 
         TourSetup tour;
@@ -173,9 +170,55 @@ private:
         tour.gameTimer = Ref<StopwatchTimer>(timer);
         tour.sourceMusic = Ref<AudioSource>(musicSource);
         tour.sourceAtmo = Ref<AudioSource>(atmo);
-        buildTour(s_, tour);
+        shell_.tour = buildTour(s_, tour);
     }
 
+    TemplateRef bloodTemplate()
+    {
+        auto mesh = Meshes::cylinder(0.55f, 0.01f, 20);
+        auto material = m_->blood;
+        return makeTemplate("BloodEffect", [=](GameObject& root) {
+            for (int i = 0; i < 3; ++i)
+            {
+                GameObject& pool = kit::child(root.transform(), "Pool", {0.3f * float(i) - 0.3f, 0.01f, 0.2f * float(i % 2)});
+                pool.transform().setLocalScale(Vec3{1.0f, 1.0f, 0.7f} * (1.0f - 0.25f * float(i)));
+                kit::mesh(pool, mesh, material, kit::NoShadows);
+            }
+        });
+    }
+
+    Scene& s_;
+    const LevelShellSetup& setup_;
+    std::shared_ptr<const kit::LevelMaterials> m_;
+    LevelShell shell_;
+    PlayerObjects& player_ = shell_.player;
+};
+
+class LevelAssembly
+{
+public:
+    LevelAssembly(Scene& scene, const LevelLayout& layout, const LevelSceneSetup& setup)
+        : s_(scene), setup_(setup), m_(kit::makeLevelMaterials()), layout_(scene, layout, m_)
+    {
+    }
+
+    void build()
+    {
+        layout_.buildStructure();
+        const BuiltLayout& built = layout_.built();
+        const LevelShellSetup shell{.playerFeet = built.playerStart,
+                                    .yaw = built.facingDegrees,
+                                    .title = setup_.title,
+                                    .hint = setup_.hint,
+                                    .tourShots = setup_.tourShots,
+                                    .walkSpeed = setup_.walkSpeed,
+                                    .runSpeed = setup_.runSpeed};
+        const LevelShell made = ShellAssembly(s_, shell, m_).build();
+        layout_.buildContents({.hud = Ref<GamePlayUI>(made.gamePlayUI)});
+        enemy();
+    }
+
+private:
     // The mesh is baked from the level's colliders once they are in the
     // physics world, before the enemy's first step; then the enemy stands
     // at the patrol point furthest into the level.
@@ -196,26 +239,10 @@ private:
                    Quat::euler(0.0f, std::atan2(towards.x, towards.z) * Mathf::Rad2Deg, 0.0f));
     }
 
-    TemplateRef bloodTemplate()
-    {
-        auto mesh = Meshes::cylinder(0.55f, 0.01f, 20);
-        auto material = m_->blood;
-        return makeTemplate("BloodEffect", [=](GameObject& root) {
-            for (int i = 0; i < 3; ++i)
-            {
-                GameObject& pool = kit::child(root.transform(), "Pool", {0.3f * float(i) - 0.3f, 0.01f, 0.2f * float(i % 2)});
-                pool.transform().setLocalScale(Vec3{1.0f, 1.0f, 0.7f} * (1.0f - 0.25f * float(i)));
-                kit::mesh(pool, mesh, material, kit::NoShadows);
-            }
-        });
-    }
-
     Scene& s_;
     const LevelSceneSetup& setup_;
     std::shared_ptr<const kit::LevelMaterials> m_;
     LayoutBuilder layout_;
-    PlayerObjects player_;
-    GamePlayUI* hud_ = nullptr;
 };
 
 } // namespace
@@ -240,6 +267,12 @@ void buildLevelScene(Scene& scene, const LevelSceneSetup& setup)
     installLevelDump(scene.runtime());
     Scene::Batch batch(scene);
     LevelAssembly(scene, std::get<LevelLayout>(loaded), setup).build();
+}
+
+LevelShell buildLevelShell(Scene& scene, const LevelShellSetup& setup,
+                           std::shared_ptr<const kit::LevelMaterials> materials)
+{
+    return ShellAssembly(scene, setup, std::move(materials)).build();
 }
 
 } // namespace hf

@@ -13,15 +13,25 @@
 //
 // A layout that cannot be read logs "file:line: reason" as an error, builds
 // nothing and asks the runtime to stop.
+#include "content/LevelHud.h"
+#include "content/PlayerTemplate.h"
 #include "content/TourTemplate.h"
+#include "content/cards/LevelCards.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace hf
 {
 
+class GamePlayUI;
 class Scene;
+
+namespace kit
+{
+struct LevelMaterials;
+}
 
 struct LevelSceneSetup
 {
@@ -35,5 +45,35 @@ struct LevelSceneSetup
 };
 
 void buildLevelScene(Scene& scene, const LevelSceneSetup& setup);
+
+// The level around its rooms: the lighting, the player with the kill
+// presentation, the HUD and result screens, the controllers, the abilities'
+// level components and the intro tour. buildLevelScene builds it between a
+// layout's structure and its contents; the maze level builds it before its
+// generator lays out the rooms.
+struct LevelShellSetup
+{
+    Vec3 playerFeet{};
+    float yaw = 0.0f; // degrees clockwise from +z
+    std::string title = "TUTORIAL";
+    std::string hint = TourSetup{}.hint;
+    std::vector<TourShot> tourShots;
+    float walkSpeed = 8.0f;
+    float runSpeed = 12.0f;
+};
+
+struct LevelShell
+{
+    PlayerObjects player;
+    LevelHud hud;
+    GamePlayUI* gamePlayUI = nullptr;
+    GameObject* waveSimulator = nullptr; // holds GameplayWaveSimulator, for difficulty controls
+    LevelCards cards;
+    TourObjects tour;
+};
+
+// `materials` none: a set of its own.
+LevelShell buildLevelShell(Scene& scene, const LevelShellSetup& setup,
+                           std::shared_ptr<const kit::LevelMaterials> materials = nullptr);
 
 } // namespace hf

@@ -13,5 +13,7 @@ void buildLaunchScene(Scene& scene);
 void buildLoadingScene(Scene& scene);
 void buildMenuScene(Scene& scene);
 void buildTutorialLevel(Scene& scene);
+// A maze of GameplayWaveSimulator::mazeSize rooms a side, new every load (assets/rooms/).
+void buildMazeLevel(Scene& scene);
 
 } // namespace hf
