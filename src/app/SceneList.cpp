@@ -38,11 +38,7 @@ void buildDemoScene(Scene& scene)
 
     GameObject& lamp = scene.createObject("Lamp");
     lamp.transform().setPosition({1, 4, -2});
-    lamp.addComponent<Light>([](Light& l) {
-        l.color = Color(1.0f, 0.85f, 0.65f);
-        l.intensity = 2.5f;
-        l.range = 16.0f;
-    });
+    kit::light(lamp, {.color = Color(1.0f, 0.85f, 0.65f), .intensity = 2.5f, .range = 16.0f});
 
     GameObject& floor = scene.createObject("Floor");
     mesh(floor, Meshes::plane(12, 12), stone);
