@@ -64,9 +64,9 @@ void pose(const OpeningShot& shot, double t)
 
 void buildCorridor(Scene& scene, OpeningShot& shot)
 {
-    auto wall = kit::material("OpeningWall", Color(0.2f, 0.19f, 0.17f));
-    auto floor = kit::material("OpeningFloor", Color(0.12f, 0.11f, 0.1f));
-    auto door = kit::material("OpeningDoor", Color(0.3f, 0.08f, 0.05f));
+    auto wall = kit::material("OpeningWall", Color(0.11f, 0.1f, 0.09f));
+    auto floor = kit::material("OpeningFloor", Color(0.07f, 0.065f, 0.06f));
+    auto door = kit::material("OpeningDoor", Color(0.25f, 0.06f, 0.04f), Color(0.35f, 0.05f, 0.02f));
     auto tube = kit::material("OpeningTube", Color(0.9f, 0.9f, 0.8f), Color(1.2f, 1.15f, 0.9f));
     GameObject& room = kit::object(scene, "Corridor");
     const float half = kCorridorLength * 0.5f;
