@@ -92,11 +92,11 @@ void SoundCaptions::compare(const Cues& was, const Cues& now)
         say(!now.speedUp ? "[speed-up fades]" : now.speedCard ? "[fast music: speed-up]"
                                                               : "[pick-up chime: speed-up]");
     if (now.magnet != was.magnet)
-        say(now.magnet ? "[magnet hum: coins fly to you]" : "[magnet stops]");
+        say(now.magnet ? "[magnet: coins fly to you]" : "[magnet ends]");
     if (now.reveal != was.reveal)
         say(now.reveal ? "[chime: documents revealed]" : "[low chime: reveal ends]");
     if (now.hidden != was.hidden)
-        say(now.hidden ? "[whoosh: you are invisible]" : "[whoosh: you are visible again]");
+        say(now.hidden ? "[invisible: it cannot see you]" : "[you are visible again]");
     if (now.docs > was.docs)
         say("[paper rustle: document taken]");
     if (now.coins > was.coins)
