@@ -60,7 +60,7 @@ LevelHud buildLevelHud(Scene& s)
     RectTransform& root = canvas(s, "HUD", 0);
     Transform& c = root.transform();
 
-    h.pickFlash = &hidden(panel(s, "PickFlash", c, fill(), Color(1.0f, 0.93f, 0.75f, 0.28f)).gameObject());
+    h.pickFlash = &hidden(panel(s, "PickFlash", c, fill(), Color(1.0f, 0.97f, 0.9f, 0.1f)).gameObject());
     h.pickFlash->getComponent<UiImage>()->raycastTarget = false;
     h.deadEffect = &hidden(panel(s, "DeadEffect", c, fill(), Color(0.45f, 0.0f, 0.0f, 0.45f)).gameObject());
     h.deadEffect->getComponent<UiImage>()->raycastTarget = false;

@@ -63,11 +63,11 @@ private:
     void lighting()
     {
         RenderSettings& r = s_.system<RenderSettings>();
-        r.ambientLight = Color(0.035f, 0.035f, 0.045f);
+        r.ambientLight = Color(0.09f, 0.09f, 0.11f);
         r.fog = true;
         r.fogMode = FogMode::ExponentialSquared;
         r.fogColor = Color(0.01f, 0.01f, 0.014f);
-        r.fogDensity = 0.07f;
+        r.fogDensity = 0.045f;
     }
 
     void player()

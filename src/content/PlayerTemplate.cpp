@@ -81,11 +81,15 @@ GameObject& buildArm(Scene& s, Transform& camera, PlayerObjects& out)
     GameObject& torch = kit::child(pivot.transform(), "Torch", {0.0f, 0.05f, 0.24f});
     out.torch = &kit::light(torch, {.type = LightType::Spot,
                                     .color = Color(1.0f, 0.92f, 0.78f),
-                                    .intensity = 4.0f,
+                                    .intensity = 3.2f,
                                     .range = 28.0f,
-                                    .spotAngle = 56.0f,
-                                    .innerSpotAngle = 34.0f,
+                                    // a narrow hot centre in a wide soft beam
+                                    .spotAngle = 75.0f,
+                                    .innerSpotAngle = 24.0f,
                                     .shadows = true});
+    // The light the beam throws back: the arm and the walls close by read.
+    GameObject& bounce = kit::child(camera, "TorchBounce", {0.0f, 0.15f, 0.05f});
+    kit::light(bounce, {.color = Color(1.0f, 0.9f, 0.78f), .intensity = 0.6f, .range = 5.0f});
     out.armAnimator = &arm.addComponent<Animator>([](Animator& a) { a.controller = playerArmController(); });
     return arm;
 }

@@ -19,7 +19,7 @@ namespace collectible
 
 // Seconds the shared flash stays on after a pick-up (cut short by an
 // earlier pick-up's hide, since the flash is one object).
-constexpr float kFlashSeconds = 1.0f;
+constexpr float kFlashSeconds = 0.35f;
 constexpr float kDriftSeconds = 0.2f;
 constexpr float kShrinkSeconds = 0.1f;
 constexpr float kRemoveAfterSeconds = 4.0f;

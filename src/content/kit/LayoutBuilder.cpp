@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hf
 {
@@ -33,6 +34,14 @@ TemplateRef glowBurst(std::string name, Color color, float intensity)
         kit::light(root, {.color = color, .intensity = intensity, .range = 4.0f});
         root.addComponent<DestroyWithDelay>([](DestroyWithDelay& d) { d.m_Delay = 0.6f; });
     });
+}
+
+// Structure never moves: its renderers merge into the scene's static batches.
+GameObject& fixedInPlace(GameObject& o)
+{
+    for (MeshRenderer* r : o.getComponents<MeshRenderer>())
+        r->isStatic = true;
+    return o;
 }
 
 void spin(GameObject& model, float speed)
@@ -100,18 +109,18 @@ struct LayoutPieces
     static void wall(const Site& s)
     {
         const float c = s.b.layout_.cell, h = s.b.layout_.height;
-        kit::block(*s.b.root_, "Wall_" + s.tag, s.at + Vec3{0, h * 0.5f, 0}, {c, h, c}, s.b.m_->wall);
+        fixedInPlace(kit::block(*s.b.root_, "Wall_" + s.tag, s.at + Vec3{0, h * 0.5f, 0}, {c, h, c}, s.b.m_->wall));
     }
 
     static void floorAndCeiling(const Site& s)
     {
         const auto& sh = *s.b.shared_;
         GameObject& tile = kit::child(*s.b.root_, "Floor_" + s.tag, s.at);
-        kit::mesh(tile, sh.floorTile, s.b.m_->floor, kit::NoShadows);
+        kit::mesh(tile, sh.floorTile, s.b.m_->floor, kit::NoShadows).isStatic = true;
         GameObject& top = s.b.scene_.createObject("Ceiling_" + s.tag, s.b.root_);
         top.transform().setLocalPositionAndRotation(s.at + Vec3{0, s.b.layout_.height, 0},
                                                     Quat::euler(180.0f, 0.0f, 0.0f));
-        kit::mesh(top, sh.ceilingTile, s.b.m_->ceiling, kit::NoShadows);
+        kit::mesh(top, sh.ceilingTile, s.b.m_->ceiling, kit::NoShadows).isStatic = true;
     }
 
     // A frame in the wall and a leaf standing open against it.
@@ -123,12 +132,12 @@ struct LayoutPieces
         const Vec3 along = passageNorthSouth ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
         auto size = [&](float a, float y, float b) { return across * a + along * b + Vec3{0, y, 0}; };
         const Vec3 p = s.at;
-        kit::block(parent, "DoorLintel_" + at, p + Vec3{0, (kDoorHeight + h) * 0.5f, 0}, size(c, h - kDoorHeight, c),
-                   s.b.m_->wall);
+        fixedInPlace(kit::block(parent, "DoorLintel_" + at, p + Vec3{0, (kDoorHeight + h) * 0.5f, 0},
+                                size(c, h - kDoorHeight, c), s.b.m_->wall));
         for (float side : {-1.0f, 1.0f})
-            kit::block(parent, "DoorJamb_" + at,
-                       p + across * (side * (c * 0.5f - jamb * 0.5f)) + Vec3{0, kDoorHeight * 0.5f, 0},
-                       size(jamb, kDoorHeight, c * 0.6f), s.b.m_->frame);
+            fixedInPlace(kit::block(parent, "DoorJamb_" + at,
+                                    p + across * (side * (c * 0.5f - jamb * 0.5f)) + Vec3{0, kDoorHeight * 0.5f, 0},
+                                    size(jamb, kDoorHeight, c * 0.6f), s.b.m_->frame));
         const float width = c - 2.0f * jamb;
         GameObject& leaf = kit::child(parent, "Door_" + at,
                                       p + across * (c * 0.5f - jamb - 0.03f) + along * (width * 0.5f - c * 0.3f) +
@@ -152,8 +161,8 @@ struct LayoutPieces
             out.sideDoors[i] = Ref<GameObject>(kit::child(*s.b.root_, std::string("Door") + roomSideName(side)));
         }
         const float c = s.b.layout_.cell, h = s.b.layout_.height;
-        kit::block(out.sideWalls[i]->transform(), "SlotWall_" + s.tag, s.at + Vec3{0, h * 0.5f, 0}, {c, h, c},
-                   s.b.m_->wall);
+        fixedInPlace(kit::block(out.sideWalls[i]->transform(), "SlotWall_" + s.tag, s.at + Vec3{0, h * 0.5f, 0},
+                                {c, h, c}, s.b.m_->wall));
         const bool northSouth = side == RoomSide::North || side == RoomSide::South;
         door(s, out.sideDoors[i]->transform(), northSouth, s.tag);
     }
@@ -259,7 +268,7 @@ struct LayoutPieces
     {
         GameObject& o = lampFixture(s, s.b.shared_->lampBox, flickers ? s.b.m_->lamp : s.b.m_->warmLamp);
         GameObject& bulb = kit::child(o.transform(), "Light", {0, -0.3f, 0});
-        Light& light = kit::light(bulb, {.color = Color(1.0f, 0.78f, 0.5f), .intensity = 1.6f, .range = 7.5f});
+        Light& light = kit::light(bulb, {.color = Color(1.0f, 0.78f, 0.5f), .intensity = 2.4f, .range = 12.0f});
         if (!flickers)
             return;
         const int index = s.b.lamps_;
