@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace hf
@@ -535,9 +536,21 @@ void PhysicsWorldImpl::writeBack()
 
 // --- Impl: contacts -----------------------------------------------------------
 
+namespace
+{
+struct ColliderPairHash
+{
+    size_t operator()(const std::pair<const Collider*, const Collider*>& k) const
+    {
+        return std::hash<const void*>()(k.first) * 31u + std::hash<const void*>()(k.second);
+    }
+};
+} // namespace
+
 void PhysicsWorldImpl::collectContacts()
 {
     std::vector<ContactPair> now;
+    std::unordered_map<std::pair<const Collider*, const Collider*>, size_t, ColliderPairHash> index;
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i)
     {
@@ -568,11 +581,11 @@ void PhysicsWorldImpl::collectContacts()
             Collider* b = swapped ? c0 : c1;
             if (!last || last->a != a || last->b != b)
             {
-                last = nullptr;
-                for (auto& existing : now)
-                    if (existing.a == a && existing.b == b)
-                        last = &existing;
-                if (!last)
+                // Found by key: a level of resting props has thousands of pairs.
+                auto [slot, added] = index.try_emplace({a, b}, now.size());
+                if (!added)
+                    last = &now[slot->second];
+                else
                 {
                     now.push_back({});
                     last = &now.back();
