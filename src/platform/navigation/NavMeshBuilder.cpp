@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace hf
@@ -247,8 +248,18 @@ std::shared_ptr<NavMeshData> buildNavMeshData(const NavGeometry& geometry, const
     else
     {
         std::vector<std::thread> pool;
-        for (int i = 0; i < threads; ++i)
-            pool.emplace_back(worker);
+        try
+        {
+            for (int i = 0; i < threads; ++i)
+                pool.emplace_back(worker);
+        }
+        catch (const std::system_error&)
+        {
+            // No threads to be had here (a browser build without them): the
+            // calling thread does the work instead.
+        }
+        if (pool.empty())
+            worker();
         for (auto& th : pool)
             th.join();
     }
