@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
+#include "content/frontend/LevelEffects.h"
 #include "frontend/OptionManager.h"
 #include "platform/render/BrightnessEffect.h"
 #include "player/FirstPersonController.h"
@@ -262,7 +263,11 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
     out.root = &root;
     // Applies the stored settings, the look sensitivity among them, as the scene starts.
     BrightnessEffect& brightness = out.camera->gameObject().addComponent<BrightnessEffect>();
-    root.addComponent<OptionManager>([&](OptionManager& o) { o.brightnesses = {Ref<BrightnessEffect>(brightness)}; });
+    GameObject& effects = buildLevelEffects(out.camera->gameObject());
+    root.addComponent<OptionManager>([&](OptionManager& o) {
+        o.brightnesses = {Ref<BrightnessEffect>(brightness)};
+        o.effects = {Ref<GameObject>(effects)};
+    });
 
     buildControls(s, *out.controller, out, setup.controlsShown);
     return out;
