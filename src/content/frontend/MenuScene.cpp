@@ -151,7 +151,7 @@ void menuButtons(Menu& m, GameObject& menu, const std::vector<std::pair<std::str
     for (const auto& [caption, panel] : panels)
         button(m.scene, caption + "Button", grid, {}, caption, m.go(menu, *panel));
     button(m.scene, "OptionsButton", grid, {}, "OPTIONS", m.go(menu, options));
-    button(m.scene, "QuitButton", grid, {}, "QUIT", m.clicked([n = m.nav] {
+    button(m.scene, "QuitGameButton", grid, {}, "QUIT", m.clicked([n = m.nav] {
                if (n)
                    n->QuitGame();
            }));
