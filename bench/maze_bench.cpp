@@ -264,6 +264,16 @@ static void BM_MazeChaseFrame(benchmark::State& state)
         state.SkipWithError("the maze level did not start with an enemy");
         return;
     }
+    // The chase's first frames make its sounds (once per process): counted
+    // apart, so the figures below are the chase as it goes on.
+    double warmUp = 0;
+    for (int i = 0; i < 120; ++i)
+    {
+        run.keepAway();
+        auto t = Wall::now();
+        run.app->step();
+        warmUp = std::max(warmUp, msSince(t));
+    }
     std::vector<double> frames;
     int chasing = 0;
     for (auto _ : state)
@@ -279,5 +289,6 @@ static void BM_MazeChaseFrame(benchmark::State& state)
     state.counters["worst_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
     state.counters["chasing_share"] = frames.empty() ? 0 : double(chasing) / double(frames.size());
     state.counters["caught"] = run.enemy->isKillPlayer;
+    state.counters["chase_start_worst_ms"] = warmUp;
 }
 BENCHMARK(BM_MazeChaseFrame)->Arg(6)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1200);
