@@ -11,9 +11,9 @@
 #include "content/sounds/GameSounds.h"
 #include "frontend/BuildIndex.h"
 #include "frontend/FrontendTexts.h"
-#include "frontend/LoadingManager.h"
 #include "frontend/MenuNavigationManager.h"
 #include "frontend/OptionManager.h"
+#include "frontend/SceneFlow.h"
 #include "frontend/UIAudioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -85,9 +85,10 @@ struct Menu
         });
     }
 
-    static std::function<void()> play(int buildIndex)
+    // A level through the loading scene.
+    std::function<void()> play(int buildIndex) const
     {
-        return [buildIndex] { LoadingManager::SetLoadLevelIndex(buildIndex); };
+        return clicked([buildIndex, rt = &scene.runtime()] { SceneFlow::LoadScene(*rt, buildIndex); });
     }
 };
 
@@ -126,13 +127,7 @@ GameObject& mainMenu(Menu& m)
     Transform& t = menu.transform();
     label(m.scene, "MenuTitle", t, at({0.5f, 1}, {0, -90}, {1000, 130}), "HUSHFALL",
           {.size = 110.0f, .color = kInk, .bold = true});
-    auto playThen = [&m](int index) {
-        return m.clicked([index, rt = &m.scene.runtime()] {
-            Menu::play(index)();
-            rt->scenes().loadScene(BuildIndex::Loading);
-        });
-    };
-    button(m.scene, "PlayButton", t, at({0.5f, 0.5f}, {0, 170}, {900, 110}), "PLAY", playThen(BuildIndex::Tutorial),
+    button(m.scene, "PlayButton", t, at({0.5f, 0.5f}, {0, 170}, {900, 110}), "PLAY", m.play(BuildIndex::Tutorial),
            {.back = kBlood, .text = {.size = 50.0f, .color = kButtonInk, .bold = true}});
     return menu;
 }
@@ -144,10 +139,7 @@ void menuButtons(Menu& m, GameObject& menu, const std::vector<std::pair<std::str
     Transform& t = menu.transform();
     Transform& grid = ui::grid(m.scene, "MenuButtons", t, at({0.5f, 0.5f}, {0, -110}, {900, 400}), {440, 88}, {20, 16}, 2)
                           .transform();
-    button(m.scene, "MazeButton", grid, {}, "MAZE", m.clicked([rt = &m.scene.runtime()] {
-               LoadingManager::SetLoadLevelIndex(BuildIndex::Maze);
-               rt->scenes().loadScene(BuildIndex::Loading);
-           }));
+    button(m.scene, "MazeButton", grid, {}, "MAZE", m.play(BuildIndex::Maze));
     for (const auto& [caption, panel] : panels)
         button(m.scene, caption + "Button", grid, {}, caption, m.go(menu, *panel));
     button(m.scene, "OptionsButton", grid, {}, "OPTIONS", m.go(menu, options));
