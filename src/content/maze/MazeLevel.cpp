@@ -24,8 +24,9 @@ std::vector<TourShot> placeholderShots()
     return {{{0, 2.5f, 0}, {1, 0.6f, -1}}, {{0, 2.5f, 0}, {1, 0.6f, -1}}, {{0, 2.5f, 0}, {1, 0.6f, -1}}};
 }
 
-// Harder and easier beside the coin doubling on both result screens; the
-// next maze (play again) is built with the new numbers.
+// Harder and easier either side of the coin doubling on both result screens,
+// narrow enough for a phone held upright; the next maze (play again) is
+// built with the new numbers.
 void difficultyControls(Scene& s, const LevelShell& shell)
 {
     using namespace ui;
@@ -33,9 +34,9 @@ void difficultyControls(Scene& s, const LevelShell& shell)
     for (auto [screen, prefix] : {std::pair{shell.hud.winScreen, "Win"}, std::pair{shell.hud.deadScreen, "Dead"}})
     {
         Transform& t = screen->transform();
-        button(s, std::string(prefix) + "Easier", t, at({0.5f, 0}, {-460, 250}, {300, 80}), "EASIER", wave,
+        button(s, std::string(prefix) + "Easier", t, at({0.5f, 0}, {-385, 250}, {210, 80}), "EASIER", wave,
                "DeacreseLevelGameplay");
-        button(s, std::string(prefix) + "Harder", t, at({0.5f, 0}, {460, 250}, {300, 80}), "HARDER", wave,
+        button(s, std::string(prefix) + "Harder", t, at({0.5f, 0}, {385, 250}, {210, 80}), "HARDER", wave,
                "IncreaseLevelGameplay");
     }
 }
