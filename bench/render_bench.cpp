@@ -17,16 +17,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
 {
 
 using namespace hf;
+
+// Processor time of every thread of the process (the software rasteriser
+// draws on several), in milliseconds: steadier than frame rate on a busy machine.
+double processCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) * 1e-3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 void buildScene(Scene& s, bool shadows)
 {
@@ -154,6 +166,7 @@ void BM_TutorialOpeningView(benchmark::State& state)
     {
     }
     finishFrames(*app.runtime());
+    const double cpuBefore = processCpuMs();
     for (auto _ : state)
     {
         app.step();
@@ -161,6 +174,7 @@ void BM_TutorialOpeningView(benchmark::State& state)
     }
     DisplayStats s = displayStats(*app.runtime());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_per_frame"] = (processCpuMs() - cpuBefore) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["batches"] = s.batches;
     state.counters["triangles"] = s.triangles;
