@@ -4,6 +4,7 @@
 #include "app/DebugDraw.h"
 #include "app/SceneList.h"
 #include "cards/SoundCaptions.h"
+#include "content/ads/AdSetup.h"
 #include "content/kit/AssetRoot.h"
 #include "enemy/EnemyDump.h"
 #include "framework/items/ItemDatabase.h"
@@ -17,6 +18,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlKeyNames.h"
 #include "platform/render/Display.h"
+#include "platform/services/AdSdk.h"
+#include "platform/services/AdTestNetwork.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/ui/ScriptedClick.h"
 #include "platform/ui/UiDump.h"
@@ -137,6 +140,12 @@ bool Application::buildRuntime()
     installLevelDump(*runtime_);
     installPlayerDump(*runtime_);
     installEnemyDump(*runtime_);
+    if (options_.network)
+        device_->setReachabilityOverride(*options_.network ? NetworkReachability::ReachableThroughLocalNetwork
+                                                           : NetworkReachability::NotReachable);
+    installAdSdk(*runtime_, {.fillRate = options_.adFillRate,
+                             .loadDelay = options_.adLoadDelay,
+                             .displayFailRate = options_.adDisplayFailRate});
     runtime_->addService<AudioService>(*runtime_);
     // Before the display, so its lines are in place when the frame is drawn.
     runtime_->addService<DebugDrawBridge>(*runtime_);
@@ -281,6 +290,15 @@ void Application::runScriptAction(const ScriptEvent& event)
     {
     case ScriptAction::Input: break;
     case ScriptAction::Quit: scriptQuit_ = true; break;
+    case ScriptAction::Network:
+        device_->setReachabilityOverride(event.value > 0 ? NetworkReachability::ReachableThroughLocalNetwork
+                                                         : NetworkReachability::NotReachable);
+        break;
+    case ScriptAction::AdFillRate:
+        if (auto* ads = runtime_->service<AdSdk>())
+            if (auto* test = dynamic_cast<AdTestNetwork*>(&ads->network()))
+                test->settings().fillRate = event.value;
+        break;
     case ScriptAction::Dump:
         if (auto error = writeStateDump(snapshot(), event.file, out_))
             recordRunError(where + *error);

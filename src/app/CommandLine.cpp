@@ -71,6 +71,15 @@ std::vector<Option> options()
             return std::nullopt;
         };
     };
+    auto share = [](std::string_view name, std::optional<double> CommandLine::*field) {
+        return [name, field](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+            auto r = parseSeconds(v);
+            if (!r || *r > 1)
+                return std::string(name) + " needs a number from 0 to 1, not '" + std::string(v) + "'";
+            c.*field = *r;
+            return std::nullopt;
+        };
+    };
     return {
         {"--headless", false, flag(&CommandLine::headless)},
         {"--touch", false, flag(&CommandLine::touch)},
@@ -107,6 +116,23 @@ std::vector<Option> options()
              if (!n || *n == 0 || *n > 50)
                  return "--maze-size needs a whole number of rooms from 1 to 50, not '" + std::string(v) + "'";
              c.mazeSize = int(*n);
+             return std::nullopt;
+         }},
+        {"--network", true,
+         [](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+             if (v != "on" && v != "off")
+                 return "--network needs on or off, not '" + std::string(v) + "'";
+             c.network = v == "on";
+             return std::nullopt;
+         }},
+        {"--ad-fill-rate", true, share("--ad-fill-rate", &CommandLine::adFillRate)},
+        {"--ad-display-fail-rate", true, share("--ad-display-fail-rate", &CommandLine::adDisplayFailRate)},
+        {"--ad-load-delay", true,
+         [](CommandLine& c, std::string_view v) -> std::optional<std::string> {
+             auto s = parseSeconds(v);
+             if (!s || *s > 600)
+                 return "--ad-load-delay needs a number of seconds from 0 to 600, not '" + std::string(v) + "'";
+             c.adLoadDelay = *s;
              return std::nullopt;
          }},
         {"--seed", true,
@@ -203,6 +229,10 @@ std::string_view usageText()
            "                       else the installed or source assets)\n"
            "  --touch              start in touch mode\n"
            "  --captions           show the sound captions whatever the stored setting\n"
+           "  --network on|off     the device's network as given, whatever the system's\n"
+           "  --ad-fill-rate R     share of ad loads the test ad network fills (0 to 1)\n"
+           "  --ad-load-delay S    seconds the test ad network takes to answer a load\n"
+           "  --ad-display-fail-rate R  share of ad shows that fail (0 to 1)\n"
            "  --list-scenes        print the scene list (index and name) and exit\n"
            "  --input FILE         play a timed input script; headless with no --frames or\n"
            "                       --seconds, the run ends 3 s after its last event\n"

@@ -30,6 +30,10 @@ struct CommandLine
     int height = 720;
     std::optional<int> mazeSize;      // side of the generated maze in rooms (1 to 50)
     bool captions = false;            // sound captions on, whatever the stored setting
+    std::optional<bool> network;      // the device's reachability as given (on/off); none: the system's
+    std::optional<double> adFillRate; // the test ad network's settings over assets/ads.txt
+    std::optional<double> adLoadDelay;
+    std::optional<double> adDisplayFailRate;
 };
 
 // Exit status of the process.

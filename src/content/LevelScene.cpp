@@ -6,6 +6,7 @@
 #include "content/EnemyTemplates.h"
 #include "content/LevelHud.h"
 #include "content/PlayerTemplate.h"
+#include "content/ads/AdSetup.h"
 #include "content/kit/AssetRoot.h"
 #include "content/kit/LayoutBuilder.h"
 #include "content/kit/Materials.h"
@@ -56,6 +57,7 @@ public:
         player();
         shell_.hud = buildLevelHud(s_);
         controllers(shell_.hud);
+        addLevelAds(s_, shell_.hud, shell_.cards);
         return shell_;
     }
 

@@ -64,6 +64,7 @@ void addRecipes(SoundRegistry& r)
     add(r, "pickup_coin", sounds::coinPickup);
     add(r, "beep_countdown", [](const std::string& n, Dice&) { return sounds::beep(n, 880.0f, 0.16f, 10.0f); });
     add(r, "beep_go", [](const std::string& n, Dice&) { return sounds::beep(n, 1320.0f, 0.6f, 0.25f); });
+    add(r, "connection_lost", [](const std::string& n, Dice&) { return sounds::beep(n, 330.0f, 0.7f, 0.3f); });
     add(r, "ambience_drone", sounds::droneAmbience);
     add(r, "music_world", sounds::worldMusic);
     add(r, "music_intro", sounds::introMusic);

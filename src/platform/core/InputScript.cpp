@@ -190,6 +190,25 @@ std::optional<LineError> parseArguments(std::string_view event, std::string_view
         e.action = ScriptAction::Quit;
         return std::nullopt;
     }
+    if (event == "network")
+    {
+        if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+            return LineError{"network needs on or off"};
+        e.action = ScriptAction::Network;
+        e.value = args[0] == "on" ? 1.0 : 0.0;
+        return std::nullopt;
+    }
+    if (event == "ad_fill_rate")
+    {
+        if (args.size() != 1)
+            return wrongCount(event, 1, "RATE", args.size());
+        auto rate = number(args[0]);
+        if (!rate || *rate < 0 || *rate > 1)
+            return LineError{"ad_fill_rate needs a number from 0 to 1, not '" + std::string(args[0]) + "'"};
+        e.action = ScriptAction::AdFillRate;
+        e.value = *rate;
+        return std::nullopt;
+    }
     if (event == "mouse_move")
     {
         if (args.size() != 2)

@@ -10,6 +10,8 @@
 //   1.5  click Canvas/Play Button object name or hierarchy path
 //   2.0  dump out/state.json      written at the end of that frame
 //   2.0  screenshot out/shot.png
+//   2.5  network off              the device reports no network (on: back)
+//   2.5  ad_fill_rate 0.5         share of ad loads the test network fills
 //   3.0  quit
 //
 // TIME is seconds of unscaled time since the start. Times must not decrease
@@ -38,6 +40,8 @@ enum class ScriptAction
     Dump,       // `file`
     Screenshot, // `file`
     Quit,
+    Network,    // `value` 1: reachable, 0: not
+    AdFillRate, // `value`
 };
 
 struct ScriptEvent
@@ -47,6 +51,7 @@ struct ScriptEvent
     ScriptAction action = ScriptAction::Input;
     InputEvent input;
     std::string file;
+    double value = 0;
 };
 
 struct InputScript

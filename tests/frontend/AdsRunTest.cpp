@@ -1,0 +1,115 @@
+// The ads and the connection guard through the executable: scripted fill
+// rates and network cuts, read back from the log and the state dump.
+#include "app/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace hf
+{
+namespace
+{
+
+using test::readFile;
+using test::TempDir;
+
+struct AdsRunTest : ::testing::Test
+{
+    TempDir dir;
+
+    // Runs the tutorial with the script; returns the exit status.
+    int run(const std::string& script, const std::string& options = {})
+    {
+        const std::string scriptFile = dir.write("script.txt", script);
+        const std::string command = std::string("'") + HF_HUSHFALL_EXE + "' --headless --scene 3 --seed 1 --data-dir '" +
+                                    dir.file("data") + "' --input '" + scriptFile + "' " + options + " >'" +
+                                    dir.file("out") + "' 2>'" + dir.file("err") + "'";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    nlohmann::json dump(const std::string& name) { return nlohmann::json::parse(readFile(dir.file(name))); }
+    std::string log() { return readFile(dir.file("err")); }
+    static bool active(const nlohmann::json& d, const std::string& path)
+    {
+        for (const auto& o : d["objects"])
+            if (o["path"] == path)
+                return o["active"];
+        return false;
+    }
+};
+
+TEST_F(AdsRunTest, NoFillBacksOffInTheLogThenAnAdShowsAndTheCardIsGranted)
+{
+    const std::string script = "0 ad_fill_rate 0\n"
+                               "0.5 click StartButton\n"
+                               "3 ad_fill_rate 1\n"
+                               "7 click RewardSpeedUpCard\n"
+                               "7.5 dump " + dir.file("showing.json") + "\n"
+                               "13 click TestAdClose\n"
+                               "13.5 dump " + dir.file("closed.json") + "\n"
+                               "13.5 quit\n";
+    ASSERT_EQ(run(script, "--ad-load-delay 0.2"), 0) << log();
+    const std::string text = log();
+    const size_t two = text.find("RewardAd: load failed (1 in a row); retrying in 2 s");
+    const size_t four = text.find("RewardAd: load failed (2 in a row); retrying in 4 s");
+    const size_t shown = text.find("test ad network: showing a rewarded ad");
+    ASSERT_NE(two, std::string::npos) << text;
+    ASSERT_NE(four, std::string::npos) << text;
+    ASSERT_NE(shown, std::string::npos) << text;
+    EXPECT_LT(two, four);
+    EXPECT_LT(four, shown);
+
+    const nlohmann::json showing = dump("showing.json");
+    EXPECT_EQ(showing["state"]["AdTestNetwork"]["showing"], true);
+    EXPECT_EQ(showing["state"]["AdTestNetwork"]["showingFormat"], "rewarded");
+    EXPECT_TRUE(active(showing, "TestAdCanvas/TestAd"));
+    EXPECT_EQ(showing["prefs"]["speedUpCard"], 1) << "the button's grant does not wait for the ad";
+
+    const nlohmann::json closed = dump("closed.json");
+    EXPECT_EQ(closed["state"]["AdTestNetwork"]["showing"], false);
+    EXPECT_FALSE(active(closed, "TestAdCanvas/TestAd"));
+    EXPECT_EQ(closed["state"]["RewardAd"]["retryAttempt"], 0);
+    for (const std::string& file : {readFile(dir.file("showing.json")), readFile(dir.file("closed.json")), text})
+        EXPECT_EQ(file.find("hushfall-test-key"), std::string::npos) << "the SDK key leaked";
+}
+
+TEST_F(AdsRunTest, ANetworkCutShowsThePanelUntilTryAgainWithTheNetworkBack)
+{
+    const std::string script = "1 network off\n"
+                               "1.5 network on\n"
+                               "2 dump " + dir.file("lost.json") + "\n"
+                               "2.5 click TryAgainButton\n"
+                               "3 dump " + dir.file("back.json") + "\n"
+                               "3 quit\n";
+    ASSERT_EQ(run(script, "--network on"), 0) << log();
+    const nlohmann::json lost = dump("lost.json");
+    EXPECT_EQ(lost["state"]["ConnectionLostManager"]["panelActive"], true);
+    EXPECT_EQ(lost["state"]["ConnectionLostManager"]["warningsPlayed"], 1);
+    EXPECT_GT(lost["time"].get<double>(), 1.9) << "the game goes on behind the panel";
+    const nlohmann::json back = dump("back.json");
+    EXPECT_EQ(back["state"]["ConnectionLostManager"]["panelActive"], false);
+    EXPECT_EQ(back["state"]["ConnectionLostManager"]["warningsPlayed"], 1);
+}
+
+TEST_F(AdsRunTest, BadNetworkAndFillLinesStopTheRunWithTheirLine)
+{
+    const struct
+    {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"1 network maybe\n", "script.txt:1: network needs on or off"},
+        {"1 ad_fill_rate 2\n", "script.txt:1: ad_fill_rate needs a number from 0 to 1, not '2'"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(run(c.line), 2) << c.line;
+        EXPECT_NE(log().find(c.reason), std::string::npos) << log();
+    }
+}
+
+} // namespace
+} // namespace hf
