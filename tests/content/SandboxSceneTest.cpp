@@ -1,0 +1,147 @@
+#include "content/sandbox/SandboxScene.h"
+
+#include "content/kit/AssetRoot.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/InputScript.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/StateDump.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlKeyNames.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+#include <variant>
+
+namespace hf::test
+{
+namespace
+{
+
+// The sandbox as a run with --scene 7 builds it, driven by input scripts and
+// read from the dump.
+struct SandboxRunner
+{
+    LogCapture log;
+    Runtime rt;
+    Input* input = nullptr;
+    std::set<std::string> footstepClips;
+
+    SandboxRunner()
+    {
+        rt.addService<DumpRegistry>();
+        rt.addService<AssetRoot>(std::string(HF_TEST_ASSET_DIR) + "/");
+        input = &installInput(rt);
+        rt.scenes().registerScene({"Sandbox", 7, buildSandboxScene});
+        rt.scenes().loadSceneNow("Sandbox");
+    }
+
+    // Runs the script's events at their times up to `seconds`, noting the
+    // footstep clips the dump's audio shows along the way.
+    nlohmann::json run(const std::string& script, double seconds)
+    {
+        auto parsed = parseInputScript(script, "test", sdlKeyName);
+        if (auto* error = std::get_if<std::string>(&parsed))
+        {
+            ADD_FAILURE() << *error;
+            return {};
+        }
+        InputScriptPlayer events(std::get<InputScript>(parsed));
+        while (rt.clock().unscaledTimeAsDouble() < seconds)
+        {
+            for (const ScriptEvent* e : events.take(rt.clock().unscaledTimeAsDouble()))
+                if (e->action == ScriptAction::Input)
+                    input->push(e->input);
+            rt.frame(1.0 / 60.0);
+            if (rt.clock().frameCount() % 6 == 0)
+                noteFootsteps(dumpRuntime(rt)["state"]);
+        }
+        return dumpRuntime(rt)["state"];
+    }
+
+    void noteFootsteps(const nlohmann::json& state)
+    {
+        for (const auto& voice : state["audio"]["voices"])
+            if (const std::string clip = voice["clip"]; clip.find("Footstep") != std::string::npos)
+                footstepClips.insert(clip.substr(0, clip.find('_')));
+    }
+};
+
+struct SandboxRun : ::testing::Test, SandboxRunner
+{
+};
+
+TEST_F(SandboxRun, BuildsWithEverySurfaceAndTheInterfaceAttached)
+{
+    const nlohmann::json state = run("", 0.5);
+    EXPECT_EQ(state["SurfaceManager"]["surfaces"],
+              nlohmann::json({"Concrete", "Dirt", "Glass", "Grass", "Metal", "Water", "Wood"}));
+    EXPECT_EQ(state["PoolingManager"]["pools"], 7 * 6);
+    EXPECT_EQ(state["UIManager"]["attached"], true);
+    EXPECT_EQ(state["UIManager"]["openPanels"], nlohmann::json::array());
+    EXPECT_EQ(state["PlayerMovement"]["grounded"], true);
+    EXPECT_EQ(log.errors(), 0);
+    EXPECT_EQ(log.warnings(), 0);
+}
+
+TEST_F(SandboxRun, FootstepsSoundOfTheGroundWalkedOn)
+{
+    const struct
+    {
+        const char* surface;
+        const char* script;
+        double seconds;
+    } walks[] = {
+        // Right off the dirt path onto the grass.
+        {"Grass", "0.2 key_down D\n1.2 key_up D\n1.3 key_down W\n2.3 key_up W\n", 2.3},
+        // Then on along the wooden deck.
+        {"Wood", "0.2 key_down D\n1.2 key_up D\n1.3 key_down W\n4.3 key_up W\n", 4.3},
+        // Forward, then left across the metal floor.
+        {"Metal", "0.2 key_down W\n1.5 key_up W\n1.6 key_down A\n5.0 key_up A\n", 5.0},
+    };
+    for (const auto& walk : walks)
+    {
+        SandboxRunner t;
+        const nlohmann::json state = t.run(walk.script, walk.seconds);
+        const nlohmann::json& recent = state["SurfaceManager"]["recentEffects"];
+        ASSERT_GE(recent.size(), 3u) << walk.surface;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(recent[size_t(i)], std::string(walk.surface) + "_SoftFootstep") << walk.surface;
+        EXPECT_TRUE(t.footstepClips.count(walk.surface)) << walk.surface;
+    }
+}
+
+TEST_F(SandboxRun, HoldingTheSwitchForItsHoldTimeFiresItOnceAndLettingGoEarlyDoesNot)
+{
+    // Across the yard to the switch post, 2 m ahead.
+    const std::string walk = "0.2 key_down D\n4.2 key_up D\n4.3 key_down W\n7.0 key_up W\n";
+    nlohmann::json state = run(walk + "7.5 key_down F\n8.5 key_up F\n", 9.0);
+    EXPECT_EQ(state["PlayerInteraction"]["inView"], "Switch");
+    EXPECT_EQ(state["Sandbox"]["switchFired"], 0) << "1 s is short of the 1.5 s hold";
+    EXPECT_EQ(state["PlayerInteraction"]["interacting"], "");
+
+    state = run("9.5 key_down F\n", 12.0);
+    EXPECT_EQ(state["PlayerInteraction"]["interacting"], "Switch");
+    EXPECT_GT(state["PlayerInteraction"]["progress"].get<float>(), 2.0f);
+    EXPECT_EQ(state["Sandbox"]["switchFired"], 1) << "held on past its time, it fires once";
+    state = run("13.5 key_up F\n", 14.0);
+    EXPECT_EQ(state["Sandbox"]["switchFired"], 1);
+    EXPECT_EQ(state["PlayerInteraction"]["progress"], 0);
+}
+
+TEST_F(SandboxRun, EscapePausesWithThePanelAndResumes)
+{
+    nlohmann::json state = run("0.5 key_down Escape\n0.6 key_up Escape\n", 1.0);
+    EXPECT_EQ(state["Player"]["paused"], true);
+    EXPECT_EQ(state["UIManager"]["openPanels"], nlohmann::json({"PausePanel"}));
+    state = run("1.2 key_down Escape\n1.3 key_up Escape\n", 1.5);
+    EXPECT_EQ(state["Player"]["paused"], false);
+    EXPECT_EQ(state["UIManager"]["openPanels"], nlohmann::json::array());
+}
+
+} // namespace
+} // namespace hf::test
