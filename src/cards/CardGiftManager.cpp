@@ -1,5 +1,6 @@
 #include "cards/CardGiftManager.h"
 
+#include "frontend/BuildIndex.h"
 #include "frontend/CardShopManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -39,7 +40,7 @@ void CardGiftManager::ShowGiftCardUI()
     {
         if (textFreeGift)
             textFreeGift->setActive(false);
-        runtime().scenes().loadScene(loadingSceneIndex);
+        runtime().scenes().loadScene(BuildIndex::Loading);
         return;
     }
     if (full(shop->docCardCount))

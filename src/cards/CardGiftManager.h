@@ -1,8 +1,9 @@
 #pragma once
 // The gift screen: one free ability card of a random kind, drawn among the
 // kinds the player holds fewer than 5 of. When every kind is full the screen
-// is skipped and the loading scene loads at once. The shown panel's claim
-// button grants the card through the card shop.
+// is skipped and the loading scene loads at once, going on to the target
+// set before the gift step. The shown panel's claim button grants the card
+// through the card shop.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -19,7 +20,6 @@ class CardGiftManager : public Component
 public:
     // The card shop's cap; a kind held this often (or more) is not offered.
     static constexpr int fullCount = 5;
-    static constexpr int loadingSceneIndex = 1;
 
     Ref<CardShopManager> cards;
     Ref<GameObject> speedUpGiftCard;

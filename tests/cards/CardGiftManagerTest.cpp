@@ -1,5 +1,7 @@
 #include "cards/CardGiftManager.h"
+#include "frontend/BuildIndex.h"
 #include "frontend/CardShopManager.h"
+#include "frontend/LoadingManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 
@@ -120,11 +122,13 @@ TEST(CardGift, EveryKindFullSkipsStraightToTheLoadingScene)
     for (std::array<int, 4> counts : {std::array<int, 4>{5, 5, 5, 5}, std::array<int, 4>{7, 5, 12, 6}})
     {
         GiftScreen g(counts);
+        LoadingManager::loadingSceneIndex = BuildIndex::Maze; // the target set before the gift step
         g.gift->ShowGiftCardUI();
         EXPECT_EQ(g.shown(), -1);
         EXPECT_FALSE(g.caption->activeSelf());
         g.rt.frame(1.0 / 60.0);
         EXPECT_TRUE(g.loadingLoaded);
+        EXPECT_EQ(LoadingManager::loadingSceneIndex, BuildIndex::Maze) << "the loading scene goes on to it";
     }
 }
 
