@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "content/kit/Pieces.h"
+#include "content/sandbox/SandboxScene.h"
 #include "frontend/BuildIndex.h"
 
 #include "app/DemoSpawner.h"
@@ -81,6 +82,7 @@ std::vector<SceneInfo> sceneList()
         {"Menu", BuildIndex::Menu, buildMenuScene},
         {"Tutorial", BuildIndex::Tutorial, buildTutorialLevel},
         {"Maze", BuildIndex::Maze, buildMazeLevel},
+        {"Sandbox", BuildIndex::Sandbox, buildSandboxScene},
         {"demo", -1, buildDemoScene},
     };
 }

@@ -162,7 +162,7 @@ TEST_F(ApplicationTest, TheLaunchSceneOpensThenHandsOverToTheMenuThroughTheLoadi
 
 TEST_F(ApplicationTest, UnknownSceneStopsBeforeAnyFrame)
 {
-    for (const char* scene : {"nowhere", "7", "-2"})
+    for (const char* scene : {"nowhere", "8", "-2"})
     {
         CommandLine c = headless(scene);
         c.frames = 1;
@@ -396,7 +396,7 @@ TEST(SceneList, ListsBuildIndicesFirstThenByName)
 {
     std::vector<SceneInfo> scenes = {{"demo", -1, {}}, {"Level", 3, {}}, {"Launch", 0, {}}, {"sandbox", -1, {}}};
     EXPECT_EQ(formatSceneList(scenes), "0 Launch\n3 Level\n-1 demo\n-1 sandbox\n");
-    EXPECT_EQ(formatSceneList(sceneList()), "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n6 Maze\n-1 demo\n");
+    EXPECT_EQ(formatSceneList(sceneList()), "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n6 Maze\n7 Sandbox\n-1 demo\n");
 }
 
 } // namespace
