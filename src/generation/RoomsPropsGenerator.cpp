@@ -7,10 +7,22 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace hf
 {
+
+namespace
+{
+
+std::string where(Vec3 p)
+{
+    auto metres = [](float v) { return std::to_string(int(std::lround(v))); };
+    return "(" + metres(p.x) + ", " + metres(p.y) + ", " + metres(p.z) + ")";
+}
+
+} // namespace
 
 void RoomsPropsGenerator::awake()
 {
@@ -66,9 +78,10 @@ void RoomsPropsGenerator::create(int itemIndex)
     if (itemsRandomPos.empty())
     {
         // A prop without an anchor would stand in the middle of the room.
+        // Named by place as well: a room gets its cell in its name only after this.
         if (!ranOut_)
-            Log::warning("RoomsPropsGenerator '" + gameObject().name() +
-                         "': no free anchor left, further props are not placed");
+            Log::warning("RoomsPropsGenerator '" + gameObject().name() + "' at " + where(transform().position()) +
+                         ": no free anchor left, further props are not placed");
         ranOut_ = true;
         return;
     }
