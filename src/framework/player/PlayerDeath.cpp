@@ -1,5 +1,7 @@
 #include "framework/player/PlayerDeath.h"
 
+#include "framework/core/FrameworkContext.h"
+#include "framework/hud/GameManager.h"
 #include "framework/player/PlayerCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -151,11 +153,19 @@ void PlayerDeath::StopMovementActivities(Travane::Player& player)
         player.Swimming.TryStop();
 }
 
-void PlayerDeath::MoveToSpawnPoint() {}
+// Without a game manager the player comes back where it fell, as the
+// manager itself would place it without spawn points.
+void PlayerDeath::MoveToSpawnPoint()
+{
+    if (GameManager* manager = FrameworkContext::Of(*this).Find<GameManager>())
+        manager->SetPlayerPosition();
+}
 
 void PlayerDeath::RestartScene()
 {
-    if (const hf::Scene* scene = runtime().scenes().activeScene())
+    if (GameManager* manager = FrameworkContext::Of(*this).Find<GameManager>())
+        manager->StartGame(-1);
+    else if (const hf::Scene* scene = runtime().scenes().activeScene())
         runtime().scenes().loadSceneAsync(scene->name());
 }
 

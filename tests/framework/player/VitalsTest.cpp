@@ -1,3 +1,5 @@
+#include "framework/hud/GameManager.h"
+#include "framework/hud/PlayerSpawnPoints.h"
 #include "framework/player/EntityDamageDealer.h"
 #include "framework/player/EntityDeathHandler.h"
 #include "framework/player/PlayerCamera.h"
@@ -373,4 +375,26 @@ TEST_F(DeathTest, RestartingTheSceneLeavesThePlayerAsItIs)
     EXPECT_EQ(respawns, 0);
     EXPECT_EQ(player->Health.Get(), 0.0f);
     EXPECT_EQ(lookRoot->transform().parent(), &head->transform());
+}
+
+TEST_F(DeathTest, RespawnsAtTheSpawnPointWithFullHealth)
+{
+    hf::GameObject& spawn = object("SpawnPoints");
+    spawn.transform().setPosition({6, 1.5f, -4});
+    spawn.addComponent<PlayerSpawnPoints>([](PlayerSpawnPoints& p) { p.m_GroundLayerMask = hf::LayerMask::Everything; });
+    object("GameManager").addComponent<GameManager>();
+    frames(2);
+    hf::Vec3 placed;
+    player->Respawn.AddListener({&spawn, [&] { placed = feet(); }});
+    kill();
+    seconds(5.1f);
+    ASSERT_EQ(respawns, 1);
+    // Dropped onto the floor below the point, raised by 0.1.
+    EXPECT_NEAR(placed.x, 6.0f, 1e-3f);
+    EXPECT_NEAR(placed.z, -4.0f, 1e-3f);
+    EXPECT_NEAR(placed.y, 0.1f, 1e-3f);
+    EXPECT_EQ(player->Health.Get(), 100.0f);
+    frames(10);
+    EXPECT_TRUE(player->IsGrounded.Get());
+    EXPECT_NEAR(feet().x, 6.0f, 0.01f) << "the controller stays where it was put";
 }
