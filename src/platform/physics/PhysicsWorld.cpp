@@ -538,6 +538,9 @@ void PhysicsWorldImpl::writeBack()
 
 namespace
 {
+// A dynamic body Bullet is still simulating.
+bool awake(const PhysicsProxy* p) { return p->dynamic && p->bt->isActive(); }
+
 struct ColliderPairHash
 {
     size_t operator()(const std::pair<const Collider*, const Collider*>& k) const
@@ -594,6 +597,7 @@ void PhysicsWorldImpl::collectContacts()
                     last->refA = Ref<Collider>(a);
                     last->refB = Ref<Collider>(b);
                     last->trigger = trigger;
+                    last->resting = !awake(p0) && !awake(p1);
                     PhysicsProxy* pa = swapped ? p1 : p0;
                     PhysicsProxy* pb = swapped ? p0 : p1;
                     last->forA.relativeVelocity = velocityOf(pb) - velocityOf(pa);
@@ -668,7 +672,8 @@ void PhysicsWorldImpl::queueEvents(const std::vector<ContactPair>& now)
         }
         else
         {
-            emit(now[j], ContactEvent::TriggerStay, ContactEvent::CollisionStay, true);
+            if (now[j].trigger || !now[j].resting)
+                emit(now[j], ContactEvent::TriggerStay, ContactEvent::CollisionStay, true);
             ++i;
             ++j;
         }

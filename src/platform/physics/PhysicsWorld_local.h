@@ -96,6 +96,9 @@ struct ContactPair
     Ref<Collider> refA;
     Ref<Collider> refB;
     bool trigger = false;
+    // Nothing in it moves: every body is asleep or static. Such a touch sends
+    // no stay events, as sleeping bodies send none; it still ends with an exit.
+    bool resting = false;
     Collision forA; // contacts as seen by a
     bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
     bool sameKey(const ContactPair& o) const { return a == o.a && b == o.b; }
