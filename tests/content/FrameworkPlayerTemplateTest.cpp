@@ -96,11 +96,12 @@ TEST_F(TemplateRun, RunsTurnsAndSpendsStamina)
 2.2 key_up Left Shift
 2.2 key_up W
 )",
-                                     2.0);
+                                     1.2);
     EXPECT_EQ(state["Player"]["activities"], nlohmann::json::array({"Run"}));
-    EXPECT_LT(state["PlayerVitals"]["stamina"].get<float>(), 85.0f);
+    EXPECT_LT(state["PlayerVitals"]["stamina"].get<float>(), 90.0f);
     EXPECT_NEAR(state["PlayerCamera"]["yaw"].get<float>(), 60 * 0.1f * 1.5f, 1.0f);
-    EXPECT_GT(state["PlayerMovement"]["velocity"].size(), 0u);
+    // A second of running: farther than walking (3 m/s) could get.
+    EXPECT_GT(state["PlayerMovement"]["position"][2].get<float>(), 3.5f);
 }
 
 TEST_F(TemplateRun, CrawlsProneUnderTheSlabAndCannotStandThere)
