@@ -1,5 +1,6 @@
 #include "framework/hud/GameManager.h"
 #include "framework/hud/PlayerSpawnPoints.h"
+#include "framework/hud/UI_ScreenFader.h"
 #include "framework/player/EntityDamageDealer.h"
 #include "framework/player/EntityDeathHandler.h"
 #include "framework/player/PlayerCamera.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +377,24 @@ TEST_F(DeathTest, RestartingTheSceneLeavesThePlayerAsItIs)
     EXPECT_EQ(respawns, 0);
     EXPECT_EQ(player->Health.Get(), 0.0f);
     EXPECT_EQ(lookRoot->transform().parent(), &head->transform());
+}
+
+TEST_F(DeathTest, TheScreenGoesBlackOnDeathAndClearsAfterTheRespawn)
+{
+    hf::GameObject& o = object("Fader");
+    hf::UiImage& image = o.addComponent<hf::UiImage>();
+    o.addComponent<UI_ScreenFader>([&](UI_ScreenFader& f) { f.m_Image = hf::Ref<hf::UiImage>(&image); });
+    seconds(4.0f); // the fade in of the start
+    ASSERT_EQ(image.color.a, 0.0f);
+    kill();
+    seconds(4.9f);
+    EXPECT_EQ(image.color.a, 1.0f) << "black before the respawn";
+    ASSERT_TRUE(until([&] { return respawns == 1; }, 1.0f));
+    seconds(0.9f);
+    EXPECT_EQ(image.color.a, 1.0f) << "the pause after the respawn";
+    seconds(3.0f);
+    EXPECT_EQ(image.color.a, 0.0f);
+    EXPECT_EQ(player->Health.Get(), 100.0f);
 }
 
 TEST_F(DeathTest, RespawnsAtTheSpawnPointWithFullHealth)
