@@ -1,17 +1,16 @@
 #include "content/sandbox/FrameworkPlayerTemplate.h"
 
+#include "ScriptedRun.h"
+
 #include "content/kit/Pieces.h"
 #include "framework/core/Player.h"
 #include "framework/player/FrameworkPlayerDump.h"
 #include "framework/player/PlayerDeath.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
-#include "platform/core/StateDump.h"
 #include "platform/input/Input.h"
-#include "platform/input/SdlKeyNames.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -19,7 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
-#include <variant>
 
 namespace hf::test
 {
@@ -49,25 +47,7 @@ struct TemplateRun : ::testing::Test
         rt.scenes().loadSceneNow("framework-player");
     }
 
-    // Runs the script's events at their times, then frames up to `seconds`.
-    nlohmann::json run(const std::string& script, double seconds)
-    {
-        auto parsed = parseInputScript(script, "test", sdlKeyName);
-        if (auto* error = std::get_if<std::string>(&parsed))
-        {
-            ADD_FAILURE() << *error;
-            return {};
-        }
-        InputScriptPlayer events(std::get<InputScript>(parsed));
-        while (rt.clock().unscaledTimeAsDouble() < seconds)
-        {
-            for (const ScriptEvent* e : events.take(rt.clock().unscaledTimeAsDouble()))
-                if (e->action == ScriptAction::Input)
-                    input->push(e->input);
-            rt.frame(1.0 / 60.0);
-        }
-        return dumpRuntime(rt)["state"];
-    }
+    nlohmann::json run(const std::string& script, double seconds) { return runScript(rt, *input, script, seconds); }
 };
 
 } // namespace
