@@ -140,9 +140,14 @@ bool Application::buildRuntime()
     installLevelDump(*runtime_);
     installPlayerDump(*runtime_);
     installEnemyDump(*runtime_);
-    if (options_.network)
-        device_->setReachabilityOverride(*options_.network ? NetworkReachability::ReachableThroughLocalNetwork
-                                                           : NetworkReachability::NotReachable);
+    // A headless run is a function of its seed and script: the machine's
+    // network does not decide it, so it is reachable unless cut.
+    if (options_.network || options_.headless)
+    {
+        const bool on = options_.network.value_or(true);
+        device_->setReachabilityOverride(on ? NetworkReachability::ReachableThroughLocalNetwork
+                                            : NetworkReachability::NotReachable);
+    }
     installAdSdk(*runtime_, {.fillRate = options_.adFillRate,
                              .loadDelay = options_.adLoadDelay,
                              .displayFailRate = options_.adDisplayFailRate});

@@ -230,6 +230,7 @@ std::string_view usageText()
            "  --touch              start in touch mode\n"
            "  --captions           show the sound captions whatever the stored setting\n"
            "  --network on|off     the device's network as given, whatever the system's\n"
+           "                       (headless default: on)\n"
            "  --ad-fill-rate R     share of ad loads the test ad network fills (0 to 1)\n"
            "  --ad-load-delay S    seconds the test ad network takes to answer a load\n"
            "  --ad-display-fail-rate R  share of ad shows that fail (0 to 1)\n"

@@ -84,7 +84,7 @@ TEST_F(AdsRunTest, ANetworkCutShowsThePanelUntilTryAgainWithTheNetworkBack)
                                "2.5 click TryAgainButton\n"
                                "3 dump " + dir.file("back.json") + "\n"
                                "3 quit\n";
-    ASSERT_EQ(run(script, "--network on"), 0) << log();
+    ASSERT_EQ(run(script), 0) << log();
     const nlohmann::json lost = dump("lost.json");
     EXPECT_EQ(lost["state"]["ConnectionLostManager"]["panelActive"], true);
     EXPECT_EQ(lost["state"]["ConnectionLostManager"]["warningsPlayed"], 1);
@@ -94,19 +94,29 @@ TEST_F(AdsRunTest, ANetworkCutShowsThePanelUntilTryAgainWithTheNetworkBack)
     EXPECT_EQ(back["state"]["ConnectionLostManager"]["warningsPlayed"], 1);
 }
 
-TEST_F(AdsRunTest, BadNetworkAndFillLinesStopTheRunWithTheirLine)
+TEST_F(AdsRunTest, ARunStartedWithoutNetworkOpensOnThePanel)
+{
+    ASSERT_EQ(run("0.5 dump " + dir.file("start.json") + "\n0.5 quit\n", "--network off"), 0) << log();
+    EXPECT_EQ(dump("start.json")["state"]["ConnectionLostManager"]["panelActive"], true);
+}
+
+TEST_F(AdsRunTest, BadNetworkAndFillSettingsStopTheRunWithTheirReason)
 {
     const struct
     {
         const char* line;
+        const char* options;
         const char* reason;
     } cases[] = {
-        {"1 network maybe\n", "script.txt:1: network needs on or off"},
-        {"1 ad_fill_rate 2\n", "script.txt:1: ad_fill_rate needs a number from 0 to 1, not '2'"},
+        {"1 network maybe\n", "", "script.txt:1: network needs on or off"},
+        {"1 ad_fill_rate 2\n", "", "script.txt:1: ad_fill_rate needs a number from 0 to 1, not '2'"},
+        {"1 quit\n", "--network maybe", "--network needs on or off, not 'maybe'"},
+        {"1 quit\n", "--ad-fill-rate 1.5", "--ad-fill-rate needs a number from 0 to 1, not '1.5'"},
+        {"1 quit\n", "--ad-load-delay -1", "--ad-load-delay needs a number of seconds from 0 to 600, not '-1'"},
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(run(c.line), 2) << c.line;
+        EXPECT_EQ(run(c.line, c.options), 2) << c.line << c.options;
         EXPECT_NE(log().find(c.reason), std::string::npos) << log();
     }
 }
