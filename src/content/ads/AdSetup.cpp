@@ -42,7 +42,8 @@ AdSettings readSettings(Runtime& runtime)
     AdSettingsResult loaded = loadAdSettings(path);
     if (auto* error = std::get_if<std::string>(&loaded))
     {
-        Log::error("ads settings " + *error + "; the test network runs with its defaults");
+        // Ads are no reason to stop a run; the line says what to mend.
+        Log::warning("ads settings " + *error + "; the test network runs with its defaults and no ad units");
         return {};
     }
     return std::get<AdSettings>(loaded);
