@@ -9,6 +9,7 @@
 #include "frontend/RewardAd.h"
 #include "level/CoinsCollectedManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AdSdk.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace hf
 {
@@ -75,6 +78,22 @@ TEST_F(LevelAdsTest, LeavingAResultScreenShowsAnInterstitial)
 {
     press("WinReplay");
     EXPECT_TRUE(showing(AdFormat::Interstitial));
+}
+
+TEST(AdSetupTest, AnAssetDirectoryWithoutTheSettingsGivesAWorkingSdkAndAWarning)
+{
+    const std::string empty = (std::filesystem::temp_directory_path() / "hf_ads_no_settings").string();
+    std::filesystem::create_directories(empty);
+    LogCapture log;
+    Runtime rt;
+    rt.addService<AssetRoot>(empty);
+    AdSdk& sdk = installAdSdk(rt);
+    EXPECT_EQ(&installAdSdk(rt), &sdk) << "one SDK per runtime";
+    EXPECT_EQ(log.errors(), 0);
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_TRUE(log.contains("ads.txt")) << "the warning names the file";
+    EXPECT_TRUE(adSettings(rt).rewardedUnit.empty());
+    std::filesystem::remove_all(empty);
 }
 
 } // namespace
