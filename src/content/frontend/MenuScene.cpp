@@ -3,6 +3,7 @@
 // quitting. Each shop panel has an empty "<Name>Content" object that the
 // shops build into.
 #include "content/Scenes.h"
+#include "content/ads/ConnectionLostPanel.h"
 #include "content/frontend/LoadingPictures.h"
 #include "content/frontend/OptionsPanel.h"
 #include "content/kit/AssetRoot.h"
@@ -260,6 +261,8 @@ void buildMenuScene(Scene& scene)
     nav.velmora = velmora;
     nav.tarnwickGrove = tarnwick;
     nav.menuMusicSrc = Ref<AudioSource>(music);
+    // Over everything: the menu's shops and rewards need the network.
+    addConnectionLostGuard(scene);
 }
 
 } // namespace hf
