@@ -39,8 +39,9 @@ namespace
 {
 
 // Canvas units (reference 1920 × 1080). The icons and the cards hang from
-// the top-right corner, clear of the counters (top left), the stopwatch (top
-// middle) and the touch controls (bottom corners) on wide and tall screens.
+// the top-right corner, clear of the counters (top left), the stopwatch and
+// the pause button (top middle) and the touch controls (bottom corners) on
+// wide and tall screens.
 constexpr float kMargin = 40.0f;
 constexpr float kIcon = 88.0f;
 constexpr float kIconGap = 10.0f;
@@ -162,8 +163,15 @@ private:
     void icons()
     {
         Transform& play = *setup_.playPanel;
-        RectTransform& row = ui::rect(s_, "AbilityIcons", play,
-                                      ui::at({1, 1}, {-kMargin, -24}, {4 * kIcon + 3 * kIconGap, kIcon}, {1, 1}));
+        const Vec2 rowSize{4 * kIcon + 3 * kIconGap, kIcon};
+        const ui::Place top = ui::at({1, 1}, {-kMargin, -24}, rowSize, {1, 1});
+        RectTransform& row = ui::rect(s_, "AbilityIcons", play, top);
+        // A tall screen has no room beside the stopwatch and the pause
+        // button: the icons go under the cards there.
+        row.gameObject().addComponent<AspectPlacement>([&](AspectPlacement& a) {
+            a.wide = top;
+            a.tall = ui::at({1, 1}, {-kMargin, -(kPanelTop + kCardHeight + 2 * kCardGap + 12)}, rowSize, {1, 1});
+        });
         row.gameObject().addComponent<HorizontalLayoutGroup>([](HorizontalLayoutGroup& h) {
             h.spacing = kIconGap;
             h.childAlignment = TextAlign::UpperRight;
