@@ -50,23 +50,26 @@ void buildPrompt(Scene& scene, Transform& root)
     });
 }
 
-void buildHelp(Scene& scene, Transform& pausePanel, const Input* input)
+void buildHelp(Scene& scene, Transform& pausePanel, Input* input)
 {
-    CanvasGroup& help = ui::fadingPanel(scene, "HelpPanel", pausePanel, ui::at({0.5f, 0.5f}, {0, -40}, {1100, 600}),
+    CanvasGroup& help = ui::fadingPanel(scene, "HelpPanel", pausePanel, ui::at({0.5f, 0.5f}, {0, 10}, {1060, 500}),
                                         Color(0.08f, 0.085f, 0.09f, 0.95f));
     ui::label(scene, "HelpTitle", help.transform(), ui::at({0.5f, 1}, {0, -40}, {1000, 60}), "CONTROLS",
               {.size = 40, .color = ui::kGold, .bold = true});
     if (!input)
         return;
+    // The interface's own names (pause, wheel, hotbar) join the map here,
+    // before the player's input would add them.
+    Travane::InstallDesktopBindings(input->map());
     const std::vector<Travane::DesktopBinding> bindings = Travane::DesktopBindings(input->map());
     const int perColumn = (int(bindings.size()) + 1) / 2;
     for (int i = 0; i < int(bindings.size()); ++i)
     {
-        const float x = i < perColumn ? -270.0f : 270.0f;
-        const float y = -110.0f - 36.0f * float(i % perColumn);
-        ui::label(scene, "Help" + bindings[size_t(i)].name, help.transform(), ui::at({0.5f, 1}, {x, y}, {520, 34}),
+        const float x = i < perColumn ? -255.0f : 255.0f;
+        const float y = -100.0f - 36.0f * float(i % perColumn);
+        ui::label(scene, "Help" + bindings[size_t(i)].name, help.transform(), ui::at({0.5f, 1}, {x, y}, {500, 34}),
                   bindings[size_t(i)].action + ":  " + bindings[size_t(i)].keys,
-                  {.size = 24, .align = TextAlign::MiddleLeft, .color = ui::kInk});
+                  {.size = 22, .align = TextAlign::MiddleLeft, .color = ui::kInk});
     }
 }
 
@@ -76,12 +79,12 @@ Travane::Panel& buildPause(Scene& scene, Transform& root, Ref<Travane::PauseMenu
     CanvasGroup& group = ui::fadingPanel(scene, "PausePanel", root, ui::fill(), kPanelBack, 0.0f);
     ui::label(scene, "PauseTitle", group.transform(), ui::at({0.5f, 1}, {0, -110}, {1000, 110}), "PAUSED",
               {.size = 84, .color = ui::kInk, .bold = true});
-    ui::button(scene, "ResumeButton", group.transform(), ui::at({0.5f, 0}, {-230, 110}, {400, 90}), "RESUME",
+    ui::button(scene, "ResumeButton", group.transform(), ui::at({0.5f, 0}, {-230, 80}, {400, 90}), "RESUME",
                [menu] {
         if (menu)
             menu->TogglePause(false);
     });
-    ui::button(scene, "QuitButton", group.transform(), ui::at({0.5f, 0}, {230, 110}, {400, 90}), "QUIT",
+    ui::button(scene, "QuitButton", group.transform(), ui::at({0.5f, 0}, {230, 80}, {400, 90}), "QUIT",
                [menu] {
         if (menu)
             menu->Quit();
@@ -111,13 +114,14 @@ SandboxHud buildSandboxHud(Scene& scene)
                                   .wrap = true});
     out.readingPanel = &addPanel(reading, scene.runtime());
 
+    // Over the world and the prompts, under the pause menu.
+    UiImage& fade = ui::image(scene, "ScreenFader", root, ui::fill(), Color(0, 0, 0, 1), 0, false);
+    fade.gameObject().addComponent<Travane::UI_ScreenFader>(
+        [&](Travane::UI_ScreenFader& f) { f.m_Image = Ref<UiImage>(&fade); });
     out.pause = &canvas.gameObject().addComponent<Travane::PauseMenu>();
     Travane::Panel& pausePanel = buildPause(scene, root, Ref<Travane::PauseMenu>(out.pause));
     out.pause->m_Panel = Ref<Travane::Panel>(&pausePanel);
 
-    UiImage& fade = ui::image(scene, "ScreenFader", root, ui::fill(), Color(0, 0, 0, 1), 0, false);
-    fade.gameObject().addComponent<Travane::UI_ScreenFader>(
-        [&](Travane::UI_ScreenFader& f) { f.m_Image = Ref<UiImage>(&fade); });
     return out;
 }
 

@@ -5,9 +5,9 @@
 //     "Crosshair"       a dot
 //     "Prompt"          InteractionPrompt: "PromptText", "HoldBar"
 //     "ReadingPanel"    Panel: "ReadingText"
+//     "ScreenFader"     UI_ScreenFader over all of the above
 //     "PausePanel"      Panel: "PauseTitle", "ResumeButton", "QuitButton",
 //                       "HelpPanel" with a row per desktop binding
-//     "ScreenFader"     UI_ScreenFader over everything
 #include "platform/core/Ref.h"
 
 namespace Travane

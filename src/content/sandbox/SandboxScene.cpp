@@ -14,6 +14,7 @@
 #include "framework/core/AudioUtils.h"
 #include "framework/core/Player.h"
 #include "framework/hud/GameManager.h"
+#include "framework/hud/Panel.h"
 #include "framework/player/PlayerAudio.h"
 #include "framework/player/PlayerInteraction.h"
 #include "framework/world/FrameworkWorldDump.h"
@@ -31,9 +32,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "framework/hud/Panel.h"
-#include "platform/ui/Label.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Label.h"
 
 #include <cmath>
 #include <memory>
@@ -257,7 +257,9 @@ void managers(Scene& scene)
     Travane::InstallFrameworkWorldDump(rt);
     sandbox::installSandboxDump(rt);
     // The game manager outlives the scene on an object of its own.
-    scene.createObject("FrameworkGameManager").addComponent<Travane::GameManager>();
+    scene.createObject("FrameworkGameManager").addComponent<Travane::GameManager>([](Travane::GameManager& g) {
+        g.m_GameScenes = {"Sandbox"};
+    });
     GameObject& o = scene.createObject("FrameworkManagers");
     AudioSource& flat = kit::sound(o, {});
     o.addComponent<Travane::AudioUtils>([&](Travane::AudioUtils& a) { a.m_2DAudioSource = Ref<AudioSource>(&flat); });

@@ -16,9 +16,12 @@ void SurfaceEffect::Init(const SoundPlayer& audioEffect, const hf::TemplateRef& 
         return;
     m_Audio = audioEffect;
     m_Spatialize = spatializeAudio;
-    if (visualEffect)
+    if (visualEffect && visualEffect->build)
     {
-        scene().instantiate(*visualEffect, transform().position(), transform().rotation(), &transform());
+        // Built into this object rather than under it: activating an object
+        // with children costs the engine an allocation, and a copy is
+        // activated on every play.
+        visualEffect->build(gameObject());
         for (hf::ParticleSystem* ps : gameObject().getComponentsInChildren<hf::ParticleSystem>(true))
             m_Particles.emplace_back(ps);
     }
