@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <variant>
@@ -131,6 +132,39 @@ TEST_F(SandboxRun, HoldingTheSwitchForItsHoldTimeFiresItOnceAndLettingGoEarlyDoe
     state = run("13.5 key_up F\n", 14.0);
     EXPECT_EQ(state["Sandbox"]["switchFired"], 1);
     EXPECT_EQ(state["PlayerInteraction"]["progress"], 0);
+}
+
+TEST_F(SandboxRun, TheRedPadHurtsAndTheGreenOneHeals)
+{
+    // Back to the red pad, then left across to the green one.
+    nlohmann::json state = run("0.2 key_down S\n2.7 key_up S\n2.8 key_down D\n4.6 key_up D\n", 6.0);
+    EXPECT_EQ(state["Sandbox"]["zones"]["DamageZone"], 1);
+    const float hurt = state["PlayerVitals"]["health"].get<float>();
+    EXPECT_LT(hurt, 90.0f);
+    state = run("6.1 key_down A\n9.7 key_up A\n", 12.0);
+    EXPECT_EQ(state["Sandbox"]["zones"]["HealingZone"], 1);
+    EXPECT_GT(state["PlayerVitals"]["health"].get<float>(), hurt);
+}
+
+TEST_F(SandboxRun, WalkingOffTheTenMetreLedgeHurtsAndLandsWithTheGrassImpact)
+{
+    // Across to the ramp, up it to the top ledge and off its far side.
+    const nlohmann::json state =
+        run("0.2 key_down D\n7.9 key_up D\n8.0 key_down W\n26.0 key_up W\n26.1 key_down D\n29.0 key_up D\n", 31.0);
+    EXPECT_EQ(state["PlayerVitals"]["alive"], true);
+    EXPECT_LT(state["PlayerVitals"]["health"].get<float>(), 100.0f);
+    const nlohmann::json& recent = state["SurfaceManager"]["recentEffects"];
+    EXPECT_NE(std::find(recent.begin(), recent.end(), "Grass_FallImpact"), recent.end());
+}
+
+TEST_F(SandboxRun, TheDoorOpensIntoTheHouseWithItsWoodenFloor)
+{
+    nlohmann::json state =
+        run("0.2 key_down A\n3.9 key_up A\n4.0 key_down W\n7.4 key_up W\n7.8 key_down F\n7.9 key_up F\n", 8.5);
+    EXPECT_EQ(state["Sandbox"]["doorOpen"], true);
+    state = run("9.0 key_down W\n12.0 key_up W\n", 12.5);
+    EXPECT_GT(state["PlayerMovement"]["position"][2].get<float>(), 7.0f) << "through the doorway";
+    EXPECT_EQ(state["SurfaceManager"]["recentEffects"][0], "Wood_SoftFootstep");
 }
 
 TEST_F(SandboxRun, EscapePausesWithThePanelAndResumes)
