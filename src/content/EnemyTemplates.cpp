@@ -33,14 +33,16 @@ namespace
 {
 
 // Walk speeds stay well under the player's 8 m/s, so even a chase at twice
-// the walk speed can be outrun.
+// the walk speed can be outrun. The menu tells each enemy's speed (slow
+// below 2.6 m/s, fast from 3.6) and vision (high from 11 m): the values
+// keep to what it says.
 constexpr EnemySettings kSettings[kEnemyKindCount] = {
     // name        walk idle  see  escape kill stop  wait
-    {"Crazy", 3.4f, 0.0f, 9.0f, 14.0f, 1.4f, 1.0f, 1, 3},      // quick and restless
-    {"Prisoner", 3.0f, 0.0f, 8.0f, 13.0f, 1.3f, 1.0f, 2, 5},   // the plain one
-    {"FATMAN", 2.2f, 0.0f, 6.0f, 10.0f, 1.8f, 1.2f, 3, 6},     // slow, long reach, short sight
-    {"Mechanics", 2.8f, 0.0f, 12.0f, 16.0f, 1.2f, 0.8f, 2, 4}, // sharp eyes
-    {"Butcher", 3.6f, 0.0f, 7.0f, 18.0f, 1.6f, 1.0f, 4, 7},    // late to notice, never lets go
+    {"Crazy", 3.4f, 0.0f, 9.0f, 14.0f, 1.4f, 1.0f, 1, 3},      // restless
+    {"Prisoner", 3.7f, 0.0f, 8.0f, 13.0f, 1.3f, 1.0f, 2, 5},   // quick on his feet
+    {"FATMAN", 2.2f, 0.0f, 12.0f, 16.0f, 1.8f, 1.2f, 3, 6},    // slow, long reach, sees far
+    {"Mechanics", 3.7f, 0.0f, 9.0f, 14.0f, 1.2f, 0.8f, 2, 4},  // quick
+    {"Butcher", 3.8f, 0.0f, 12.0f, 18.0f, 1.6f, 1.0f, 4, 7},   // quick, sees far, never lets go
 };
 
 enum class KillStyle

@@ -6,6 +6,7 @@
 #include "content/ads/ConnectionLostPanel.h"
 #include "content/frontend/LoadingPictures.h"
 #include "content/frontend/OptionsPanel.h"
+#include "content/frontend/shops/MenuShops.h"
 #include "content/kit/AssetRoot.h"
 #include "content/kit/Pieces.h"
 #include "content/kit/Ui.h"
@@ -248,6 +249,13 @@ void buildMenuScene(Scene& scene)
     });
     GameObject& optionsScreen = optionsPanel(m, menu, options);
     menuButtons(m, menu, {{"LEVELS", &levels}, {"ENEMIES", &enemies}, {"CARDS", &cards}, {"COINS", &coins}}, optionsScreen);
+
+    auto content = [](GameObject& panel, const std::string& name) -> Transform& {
+        return *panel.transform().find(name + "Content");
+    };
+    buildMenuShops(scene, {content(coins, "CoinShop"), content(cards, "CardShop"), content(enemies, "EnemyShop"),
+                           content(levels, "LevelShop"), root.transform()},
+                   m.sounds, m.nav, m.links);
 
     Ref<GameObject> velmora, tarnwick;
     GameObject& games = promotion(m, velmora, tarnwick);
