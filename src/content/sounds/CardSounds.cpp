@@ -2,6 +2,7 @@
 
 #include "content/sounds/GameSounds.h"
 #include "content/sounds/SoundKit.h"
+#include "content/sounds/SoundShapes.h"
 #include "platform/audio/SoundRegistry.h"
 #include "platform/core/Runtime.h"
 
@@ -111,7 +112,7 @@ void addRecipes(SoundRegistry& r)
                                                       {"reveal_show", revealShow},
                                                       {"reveal_hide", revealHide}};
     for (auto [name, make] : recipes)
-        r.add(name, [make](const std::string& n, uint64_t seed) {
+        addRecipe(r, name, [make](const std::string& n, uint64_t seed) {
             Dice dice(seed);
             return make(n, dice);
         });

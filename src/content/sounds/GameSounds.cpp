@@ -5,6 +5,7 @@
 
 #include "content/sounds/CardSounds.h"
 #include "content/sounds/SoundRecipes.h"
+#include "content/sounds/SoundShapes.h"
 #include "platform/audio/AudioService.h"
 
 namespace hf
@@ -16,7 +17,7 @@ using Maker = std::function<AudioClipRef(const std::string& name, Dice& dice)>;
 
 void add(SoundRegistry& registry, const std::string& name, Maker make)
 {
-    registry.add(name, [make = std::move(make)](const std::string& n, uint64_t seed) {
+    sounds::addRecipe(registry, name, [make = std::move(make)](const std::string& n, uint64_t seed) {
         Dice dice(seed);
         return make(n, dice);
     });

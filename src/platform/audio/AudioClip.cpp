@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/audio/SoundMaker.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
 
@@ -28,19 +29,35 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, const std::
     std::transform(samples.begin(), samples.end(), samples_.begin(), toPcm);
 }
 
-AudioClip::AudioClip(std::string name, std::function<AudioClipRef()> make)
-    : name_(std::move(name)), make_(std::move(make)), pending_(true)
+AudioClip::AudioClip(std::string name, const ClipShape* shape, std::function<AudioClipRef()> make)
+    : name_(std::move(name)), shaped_(shape != nullptr), make_(std::move(make)), pending_(true)
 {
+    if (shape)
+    {
+        channels_ = shape->channels;
+        sampleRate_ = shape->sampleRate;
+        frames_ = shape->frames;
+    }
 }
 
 AudioClipRef AudioClip::deferred(std::string name, std::function<AudioClipRef()> make)
 {
     if (!make)
     {
-        Log::error("Audio clip \"" + name + "\" has nothing to make its samples");
+        audioLog(LogLevel::Error, "Audio clip \"" + name + "\" has nothing to make its samples");
         return nullptr;
     }
-    return AudioClipRef(new AudioClip(std::move(name), std::move(make)));
+    return AudioClipRef(new AudioClip(std::move(name), nullptr, std::move(make)));
+}
+
+AudioClipRef AudioClip::deferred(std::string name, ClipShape shape, std::function<AudioClipRef()> make)
+{
+    if (!make || (shape.channels != 1 && shape.channels != 2) || shape.sampleRate <= 0)
+    {
+        audioLog(LogLevel::Error, "Audio clip \"" + name + "\" has nothing to make its samples or no valid shape");
+        return nullptr;
+    }
+    return AudioClipRef(new AudioClip(std::move(name), &shape, std::move(make)));
 }
 
 void AudioClip::make() const
@@ -49,34 +66,53 @@ void AudioClip::make() const
         if (AudioClipRef made = make_())
         {
             made->prepare();
-            channels_ = made->channels_;
-            sampleRate_ = made->sampleRate_;
-            frames_ = made->frames_;
-            samples_ = made->samples_;
+            adopt(*made);
         }
         else
-            Log::error("Audio clip \"" + name_ + "\" could not be made; it stays silent");
+        {
+            audioLog(LogLevel::Error, "Audio clip \"" + name_ + "\" could not be made; it stays silent");
+            samples_.assign(frames_ * std::size_t(channels_), 0);
+        }
         make_ = nullptr;
         pending_.store(false, std::memory_order_release);
     });
+}
+
+void AudioClip::adopt(const AudioClip& made) const
+{
+    if (!shaped_)
+    {
+        channels_ = made.channels_;
+        sampleRate_ = made.sampleRate_;
+        frames_ = made.frames_;
+    }
+    else if (ClipShape{made.channels_, made.sampleRate_, made.frames_} != ClipShape{channels_, sampleRate_, frames_})
+    {
+        audioLog(LogLevel::Error, "Audio clip \"" + name_ + "\" was made in another shape than it declared (" +
+                                      std::to_string(made.channels_) + " channels, " + std::to_string(made.sampleRate_) +
+                                      " Hz, " + std::to_string(made.frames_) + " frames); it stays silent");
+        samples_.assign(frames_ * std::size_t(channels_), 0);
+        return;
+    }
+    samples_ = made.samples_;
 }
 
 AudioClipRef AudioClip::create(std::string name, int channels, int sampleRate, std::vector<float> samples)
 {
     if (channels != 1 && channels != 2)
     {
-        Log::error("Audio clip \"" + name + "\" has " + std::to_string(channels) +
-                   " channels; only mono and stereo clips are supported");
+        audioLog(LogLevel::Error, "Audio clip \"" + name + "\" has " + std::to_string(channels) +
+                                      " channels; only mono and stereo clips are supported");
         return nullptr;
     }
     if (sampleRate <= 0)
     {
-        Log::error("Audio clip \"" + name + "\" has no valid sample rate (" + std::to_string(sampleRate) + ")");
+        audioLog(LogLevel::Error, "Audio clip \"" + name + "\" has no valid sample rate (" + std::to_string(sampleRate) + ")");
         return nullptr;
     }
     if (samples.size() % std::size_t(channels) != 0)
     {
-        Log::error("Audio clip \"" + name + "\" has samples that do not fill whole frames");
+        audioLog(LogLevel::Error, "Audio clip \"" + name + "\" has samples that do not fill whole frames");
         return nullptr;
     }
     return AudioClipRef(new AudioClip(std::move(name), channels, sampleRate, samples));

@@ -2,9 +2,10 @@
 // A clip is immutable sampled sound: interleaved 16-bit PCM, one or two
 // channels, at its own sample rate. Samples arrive as floats and are held as
 // integers, half the memory, which is all the precision the mix needs.
-// A deferred clip makes its samples the first time anything reads them (its
-// length included), so a sound can be handed out while a scene is built and
-// cost nothing until it plays. Clips are shared between sources, the
+// A deferred clip makes its samples the first time anything reads them, so a
+// sound can be handed out while a scene is built and cost nothing until it
+// plays. One made with a declared shape knows its length without making
+// anything, so runs that mix nothing never make it at all. Clips are shared between sources, the
 // mixer and the audio thread through AudioClipRef; whoever drops the last
 // reference frees it.
 #include <cstddef>
@@ -20,6 +21,15 @@ namespace hf
 {
 
 class AudioClip;
+
+// What a clip holds, without its samples.
+struct ClipShape
+{
+    int channels = 1;
+    int sampleRate = 48000;
+    std::size_t frames = 0;
+    bool operator==(const ClipShape&) const = default;
+};
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip
@@ -36,6 +46,10 @@ public:
     // `make` gives the clip to take the samples from; none leaves this clip
     // empty, with an error logged.
     static AudioClipRef deferred(std::string name, std::function<AudioClipRef()> make);
+    // The same with the shape known up front. Samples of another shape are
+    // replaced by silence of this one, with an error logged: readers on other
+    // threads may already rely on it.
+    static AudioClipRef deferred(std::string name, ClipShape shape, std::function<AudioClipRef()> make);
     // Loads a WAV file; the clip is named after the file's stem. Logs the
     // reason and returns none when the file cannot be used.
     static AudioClipRef load(const std::string& path);
@@ -48,25 +62,34 @@ public:
         if (pending_.load(std::memory_order_acquire))
             make();
     }
+    // Whether the samples are there; reading them now makes nothing.
+    bool ready() const { return !pending_.load(std::memory_order_acquire); }
+    // Whether the shape and length can be read without making the samples.
+    bool shapeKnown() const { return shaped_ || ready(); }
     int channels() const
     {
-        prepare();
+        prepareShape();
         return channels_;
     }
     int sampleRate() const
     {
-        prepare();
+        prepareShape();
         return sampleRate_;
     }
     std::size_t frames() const
     {
-        prepare();
+        prepareShape();
         return frames_;
+    }
+    ClipShape shape() const
+    {
+        prepareShape();
+        return {channels_, sampleRate_, frames_};
     }
     // Seconds.
     float length() const
     {
-        prepare();
+        prepareShape();
         return float(double(frames_) / double(sampleRate_));
     }
     // Full scale of the integer samples: pcm()[i] / kFullScale is in [-1, 1).
@@ -86,10 +109,18 @@ public:
 
 private:
     AudioClip(std::string name, int channels, int sampleRate, const std::vector<float>& samples);
-    AudioClip(std::string name, std::function<AudioClipRef()> make);
+    AudioClip(std::string name, const ClipShape* shape, std::function<AudioClipRef()> make);
+    void prepareShape() const
+    {
+        if (!shaped_)
+            prepare();
+    }
     void make() const;
+    void adopt(const AudioClip& made) const;
 
     std::string name_;
+    // Declared at construction: the shape below is never written after.
+    bool shaped_ = false;
     // Written once, by make(), before pending_ clears; read-only after.
     mutable int channels_ = 1;
     mutable int sampleRate_ = 48000;

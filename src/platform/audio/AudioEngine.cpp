@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/audio/SoundMaker.h"
 #include "platform/core/Log.h"
 
 namespace hf
@@ -74,6 +75,7 @@ bool AudioEngine::openDevice()
     }
     Log::info("Audio: output open (" + device_->driverName() + ", " + std::to_string(config_.sampleRate) +
               " Hz stereo)");
+    maker_ = std::make_unique<SoundMaker>();
     return true;
 }
 
@@ -82,6 +84,7 @@ void AudioEngine::closeDevice()
     if (!device_)
         return;
     device_.reset(); // the callback has returned for good after this
+    maker_.reset();  // waits for a clip being made
     std::lock_guard lock(exchange_);
     for (AudioCommand& c : inbox_)
         core_->apply(std::move(c));
@@ -130,6 +133,35 @@ void AudioEngine::exchangeWithDevice()
     retiredHere_.clear();
 }
 
+// ---- making clips ---------------------------------------------------------
+
+void AudioEngine::prefetch(const AudioClipRef& clip)
+{
+    if (maker_ && clip)
+        maker_->request(clip);
+}
+
+std::size_t AudioEngine::soundsInMaking() const { return maker_ ? maker_->waiting() : 0; }
+
+void AudioEngine::finishMaking()
+{
+    if (maker_)
+        maker_->finish();
+}
+
+// The mix reads a clip's shape on the audio thread: one that cannot give it
+// without its samples is made here, now. Any other is made in the background
+// when a device hears it, and not at all when none does.
+void AudioEngine::readyToPlay(const AudioClipRef& clip)
+{
+    if (clip->ready())
+        return;
+    if (!clip->shapeKnown())
+        clip->prepare();
+    else if (maker_)
+        maker_->request(clip, true);
+}
+
 // ---- offline --------------------------------------------------------------
 
 void AudioEngine::applyPendingOffline()
@@ -148,6 +180,8 @@ void AudioEngine::readReportsOffline()
 
 void AudioEngine::update(float unscaledDeltaTime)
 {
+    if (maker_)
+        maker_->pump();
     if (device_)
         exchangeWithDevice();
     else
@@ -173,7 +207,7 @@ void AudioEngine::render(float* out, int frames)
         return;
     }
     applyPendingOffline();
-    core_->render(out, frames);
+    core_->render(out, frames, true);
     readReportsOffline();
     releaseFinishedTemporaries();
     reportDrops();
@@ -382,7 +416,7 @@ void AudioEngine::play(VoiceId voice)
     Shadow* s = shadowFor(voice);
     if (!s || !s->clip)
         return;
-    s->clip->prepare();
+    readyToPlay(s->clip);
     postTransport(AudioCommandType::Play, voice, *s, PlayState::Playing, std::exchange(s->startTime, 0.0f));
 }
 
@@ -416,7 +450,7 @@ void AudioEngine::playOneShot(VoiceId voice, AudioClipRef clip, float volumeScal
     const Shadow* s = shadowFor(voice);
     if (!s || !clip)
         return;
-    clip->prepare();
+    readyToPlay(clip);
     post(AudioCommandType::PlayOneShot, voice, *s, std::max(0.0f, finiteOr(volumeScale, 0.0f)));
     pending_.back().clip = std::move(clip);
 }

@@ -28,6 +28,7 @@ namespace hf
 {
 
 class SdlAudioDevice;
+class SoundMaker;
 
 // Generation-checked handle to a voice; a destroyed voice's handle stays
 // invalid when its slot is reused.
@@ -84,8 +85,18 @@ public:
     // [in] unscaledDeltaTime seconds; used only without a device.
     void update(float unscaledDeltaTime);
     // Offline mix (no device open): sends the pending commands, then writes
-    // `frames` interleaved stereo frames to out.
+    // `frames` interleaved stereo frames to out. Clips not made yet are made
+    // here as they are reached.
     void render(float* out, int frames);
+
+    // A clip a scene will play: with a device open, it is made in the
+    // background from now on (see SoundMaker). Without one nothing needs its
+    // samples, so nothing is made.
+    void prefetch(const AudioClipRef& clip);
+    // Clips still being made in the background.
+    std::size_t soundsInMaking() const;
+    // Returns once every clip asked for so far is made (tests, benchmarks).
+    void finishMaking();
 
     // Voices. Calls with an invalid or destroyed handle do nothing.
     VoiceId createVoice();
@@ -177,6 +188,7 @@ private:
     void renderFromDevice(float* out, int frames);
     void releaseFinishedTemporaries();
     void reportDrops();
+    void readyToPlay(const AudioClipRef& clip);
 
     AudioEngineConfig config_;
     AudioMixer mixer_;
@@ -210,6 +222,8 @@ private:
     std::vector<AudioCommand> work_;
 
     std::unique_ptr<SdlAudioDevice> device_;
+    // Exists while a device is open: only a mix that is heard needs samples.
+    std::unique_ptr<SoundMaker> maker_;
 };
 
 } // namespace hf

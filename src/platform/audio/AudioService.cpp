@@ -12,6 +12,9 @@ AudioService::AudioService(Runtime& runtime, AudioEngineConfig config) : runtime
 {
     if (!runtime.config().headless)
         engine_.openDevice();
+    // Every sound a scene takes as it is built starts being made then, so it
+    // is ready (mostly) by the time it plays.
+    sounds_.onHandOut([this](const AudioClipRef& clip) { engine_.prefetch(clip); });
 }
 
 AudioService::~AudioService()

@@ -4,8 +4,9 @@
 // device unless the runtime is headless (headless runs mix nothing and move
 // every voice on by the frame time, so they stay deterministic); steps the
 // engine at the end of every frame; puts what plays into the state dump
-// under "audio"; and holds the registry of synthesised sounds, each made
-// the first time it is asked for.
+// under "audio"; and holds the registry of synthesised sounds. With a device
+// open, a sound is made in the background from the moment a scene takes it;
+// without one, only when something reads its samples.
 #include <memory>
 
 #include "platform/audio/AudioEngine.h"

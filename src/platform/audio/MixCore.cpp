@@ -99,10 +99,15 @@ int advanceClip(int n, const AudioClip& clip, double& cursor, double step, bool 
     return std::clamp(used, 0, n);
 }
 
-int moveClip(float* out, int n, const AudioClip& clip, double& cursor, double step, bool loop, StereoGains g0,
-             StereoGains g1, int rampFrames)
+// A clip still being made elsewhere is heard as silence, moving on in time;
+// only a mix on the game thread may make it here.
+int moveClip(bool makeMissing, float* out, int n, const AudioClip& clip, double& cursor, double step, bool loop,
+             StereoGains g0, StereoGains g1, int rampFrames)
 {
-    return out ? mixClip(out, n, clip, cursor, step, loop, g0, g1, rampFrames) : advanceClip(n, clip, cursor, step, loop);
+    if (out && !clip.ready() && makeMissing)
+        clip.prepare();
+    return out && clip.ready() ? mixClip(out, n, clip, cursor, step, loop, g0, g1, rampFrames)
+                               : advanceClip(n, clip, cursor, step, loop);
 }
 
 bool audible(StereoGains g) { return g.left > 0.0f || g.right > 0.0f; }
@@ -330,8 +335,9 @@ MixCore::Target MixCore::targetFor(const Voice& v, float scale) const
     return {gain, {gain * p.left, gain * p.right}};
 }
 
-void MixCore::render(float* out, int frames)
+void MixCore::render(float* out, int frames, bool makeMissing)
 {
+    makeMissing_ = makeMissing;
     if (out)
         std::memset(out, 0, sizeof(float) * std::size_t(std::max(frames, 0)) * 2);
     for (int done = 0; done < frames;)
@@ -352,7 +358,7 @@ void MixCore::renderBlock(float* out, int n)
             continue;
         Target t = targetFor(v, 1.0f);
         StereoGains from = v.jumpToTarget ? t.stereo : (v.fadeIn ? StereoGains{0, 0} : v.gains);
-        int used = moveClip(out, n, *v.clip, v.cursor, stepFor(*v.clip, v.pitch), v.loop, from, t.stereo, n);
+        int used = moveClip(makeMissing_, out, n, *v.clip, v.cursor, stepFor(*v.clip, v.pitch), v.loop, from, t.stereo, n);
         v.gains = t.stereo;
         v.lastGain = t.gain;
         v.jumpToTarget = v.fadeIn = false;
@@ -370,7 +376,7 @@ void MixCore::renderBlock(float* out, int n)
             continue;
         Target t = targetFor(v, s.volumeScale);
         StereoGains from = s.jumpToTarget ? t.stereo : s.gains;
-        int used = moveClip(out, n, *s.clip, s.cursor, stepFor(*s.clip, v.pitch), false, from, t.stereo, n);
+        int used = moveClip(makeMissing_, out, n, *s.clip, s.cursor, stepFor(*s.clip, v.pitch), false, from, t.stereo, n);
         s.gains = t.stereo;
         s.lastGain = t.gain;
         s.jumpToTarget = false;
@@ -386,7 +392,7 @@ void MixCore::renderBlock(float* out, int n)
         int ramp = std::min(tail.framesLeft, n);
         StereoGains to{tail.gains.left * float(tail.framesLeft - ramp) / float(tail.framesLeft),
                        tail.gains.right * float(tail.framesLeft - ramp) / float(tail.framesLeft)};
-        int used = moveClip(out, ramp, *tail.clip, tail.cursor, tail.step, tail.loop, tail.gains, to, ramp);
+        int used = moveClip(makeMissing_, out, ramp, *tail.clip, tail.cursor, tail.step, tail.loop, tail.gains, to, ramp);
         tail.gains = to;
         tail.framesLeft -= ramp;
         if (used < ramp || tail.framesLeft <= 0 || (!tail.loop && tail.cursor >= double(tail.clip->frames())))

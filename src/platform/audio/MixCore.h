@@ -99,7 +99,9 @@ public:
     void apply(AudioCommand&& command);
     // Overwrites `frames` stereo frames at out (left, right, left, ...). With
     // out null nothing is mixed but every voice advances exactly as if it were.
-    void render(float* out, int frames);
+    // `makeMissing`: clips without samples yet are made on the spot (only on
+    // the game thread); otherwise they sound as silence until they are ready.
+    void render(float* out, int frames, bool makeMissing = false);
 
     // Indexed by slot; current as of the last render.
     const std::vector<VoiceReport>& voiceReports() const { return reports_; }
@@ -185,6 +187,7 @@ private:
     Quat listenerRotation_;
     float listenerVolume_ = 1.0f;
     uint32_t droppedOneShots_ = 0;
+    bool makeMissing_ = false;
 };
 
 } // namespace hf

@@ -1,18 +1,26 @@
 #include "platform/audio/SoundRegistry.h"
 
+#include "platform/audio/SoundMaker.h"
 #include "platform/core/Log.h"
 
 namespace hf
 {
 
-void SoundRegistry::add(const std::string& name, Recipe recipe)
+void SoundRegistry::add(const std::string& name, Recipe recipe) { addEntry(name, {std::move(recipe), std::nullopt}); }
+
+void SoundRegistry::add(const std::string& name, ClipShape shape, Recipe recipe)
 {
-    if (!recipe)
+    addEntry(name, {std::move(recipe), shape});
+}
+
+void SoundRegistry::addEntry(const std::string& name, Entry entry)
+{
+    if (!entry.recipe)
     {
         Log::error("Sound recipe \"" + name + "\" is empty");
         return;
     }
-    if (!recipes_.emplace(name, std::move(recipe)).second)
+    if (!recipes_.emplace(name, std::move(entry)).second)
         Log::error("A sound recipe called \"" + name + "\" is already registered; the first one is kept");
 }
 
@@ -42,14 +50,19 @@ AudioClipRef SoundRegistry::get(std::string_view name)
     }
     // Made when first played or read, not now: a scene takes its sounds as
     // it is built, and most of them wait a while to play, or never do.
-    const Recipe& make = recipe->second;
-    AudioClipRef clip = AudioClip::deferred(recipe->first, [make, name = recipe->first, seed = streamSeed(seed_, name)] {
+    const Recipe& make = recipe->second.recipe;
+    auto makeIt = [make, name = recipe->first, seed = streamSeed(seed_, name)] {
         AudioClipRef made = make(name, seed);
         if (!made)
-            Log::error("Sound recipe \"" + name + "\" made no sound");
+            audioLog(LogLevel::Error, "Sound recipe \"" + name + "\" made no sound");
         return made;
-    });
+    };
+    const std::optional<ClipShape>& shape = recipe->second.shape;
+    AudioClipRef clip = shape ? AudioClip::deferred(recipe->first, *shape, std::move(makeIt))
+                              : AudioClip::deferred(recipe->first, std::move(makeIt));
     made_.emplace(recipe->first, clip);
+    if (clip && onHandOut_)
+        onHandOut_(clip);
     return clip;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,7 +28,10 @@ public:
     explicit SoundRegistry(uint64_t seed = 1) : seed_(seed) {}
 
     // A second recipe under a name already taken is refused with an error.
+    // A recipe that declares the shape of what it makes gives a clip whose
+    // length is known without making it.
     void add(const std::string& name, Recipe recipe);
+    void add(const std::string& name, ClipShape shape, Recipe recipe);
     // Runs `addRecipes` the first time `set` is named and never again.
     void addSet(std::string_view set, const std::function<void(SoundRegistry&)>& addRecipes);
     bool has(std::string_view name) const { return recipes_.find(name) != recipes_.end(); }
@@ -39,12 +43,23 @@ public:
     AudioClipRef get(std::string_view name);
     // How many sounds have been handed out so far.
     std::size_t handedOut() const { return made_.size(); }
+    // Called with each sound the first time it is handed out (while a scene
+    // is built, mostly): where the sounds can be made ahead of their playing.
+    void onHandOut(std::function<void(const AudioClipRef&)> hook) { onHandOut_ = std::move(hook); }
 
     static uint64_t streamSeed(uint64_t seed, std::string_view name);
 
 private:
+    struct Entry
+    {
+        Recipe recipe;
+        std::optional<ClipShape> shape;
+    };
+    void addEntry(const std::string& name, Entry entry);
+
     uint64_t seed_;
-    std::map<std::string, Recipe, std::less<>> recipes_;
+    std::function<void(const AudioClipRef&)> onHandOut_;
+    std::map<std::string, Entry, std::less<>> recipes_;
     std::map<std::string, AudioClipRef, std::less<>> made_;
     std::set<std::string, std::less<>> sets_;
 };

@@ -125,3 +125,30 @@ TEST(GameSounds, AnUnknownNameIsAnErrorAndSilence)
     EXPECT_TRUE(log.contains("No sound recipe is called \"footstep_lava_1\""));
     EXPECT_EQ(log.errors(), 1);
 }
+
+// A sound's length is read without making it (headless runs make none), so
+// each recipe's declared shape must be the one it makes, whatever the seed.
+// Footsteps and landings, whose length the seed draws, declare none.
+TEST(GameSounds, EverySoundIsMadeInTheShapeItDeclares)
+{
+    for (uint64_t seed : {1ull, 977ull})
+    {
+        SoundRegistry registry(seed);
+        addGameSounds(registry);
+        for (const std::string& name : registry.names())
+        {
+            AudioClipRef clip = registry.get(name);
+            ASSERT_TRUE(clip) << name;
+            const bool declares = clip->shapeKnown();
+            if (!declares && (name.starts_with("footstep_") || name.starts_with("land_")))
+                continue; // their length is drawn from the seed
+            const ClipShape declared = declares ? clip->shape() : ClipShape{};
+            LogCapture log;
+            clip->prepare();
+            const ClipShape made = clip->shape();
+            EXPECT_EQ(log.errors(), 0) << name << ": " << (log.lines().empty() ? "" : log.lines().back().text);
+            EXPECT_TRUE(declares && declared == made) << "{\"" << name << "\", {" << made.channels << ", "
+                                                      << made.sampleRate << ", " << made.frames << "}},";
+        }
+    }
+}
