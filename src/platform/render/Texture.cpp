@@ -48,11 +48,15 @@ template <class F>
 std::shared_ptr<Texture> generate(int size, const char* name, F&& shade)
 {
     size = std::max(1, size);
-    Image img(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            put(img, x, y, shade(float(x) / float(size), float(y) / float(size)));
-    return std::make_shared<Texture>(std::move(img), name);
+    return std::make_shared<Texture>(
+        [size, shade = std::forward<F>(shade)] {
+            Image img(size, size);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    put(img, x, y, shade(float(x) / float(size), float(y) / float(size)));
+            return img;
+        },
+        name);
 }
 
 Color shadeBy(Color c, float k)
@@ -80,8 +84,14 @@ Texture::Texture(Image image, std::string name)
 {
 }
 
+Texture::Texture(std::function<Image()> make, std::string name)
+    : name_(std::move(name)), make_(std::move(make)), serial_(nextTextureSerial++)
+{
+}
+
 void Texture::setImage(Image image)
 {
+    make_ = nullptr;
     image_ = std::move(image);
     ++version_;
 }
@@ -92,7 +102,7 @@ namespace ProceduralTextures
 std::shared_ptr<Texture> noise(int size, uint32_t seed, Color dark, Color light, float scale)
 {
     int period = std::max(1, int(scale));
-    return generate(size, "Noise", [&](float u, float v) {
+    return generate(size, "Noise", [=](float u, float v) {
         return Color::lerp(dark, light, tileableNoise(u * float(period), v * float(period), period, seed));
     });
 }
@@ -100,7 +110,7 @@ std::shared_ptr<Texture> noise(int size, uint32_t seed, Color dark, Color light,
 std::shared_ptr<Texture> brick(int size, uint32_t seed, Color brickColor, Color mortarColor)
 {
     constexpr int rows = 8, cols = 4;
-    return generate(size, "Brick", [&](float u, float v) {
+    return generate(size, "Brick", [=](float u, float v) {
         float ry = v * rows;
         int row = int(ry);
         float rx = u * cols + (row % 2 ? 0.5f : 0.0f);
@@ -117,7 +127,7 @@ std::shared_ptr<Texture> brick(int size, uint32_t seed, Color brickColor, Color 
 
 std::shared_ptr<Texture> concrete(int size, uint32_t seed, Color base)
 {
-    return generate(size, "Concrete", [&](float u, float v) {
+    return generate(size, "Concrete", [=](float u, float v) {
         float coarse = tileableNoise(u * 4, v * 4, 4, seed);
         float fine = tileableNoise(u * 32, v * 32, 32, seed + 7, 2);
         float pit = float(hash(int(u * float(size)), int(v * float(size)), seed) & 0xff) < 6 ? 0.6f : 1.0f;
@@ -128,7 +138,7 @@ std::shared_ptr<Texture> concrete(int size, uint32_t seed, Color base)
 std::shared_ptr<Texture> tiles(int size, uint32_t seed, Color tileColor, Color groutColor, int tilesPerSide)
 {
     int n = std::max(1, tilesPerSide);
-    return generate(size, "Tiles", [&](float u, float v) {
+    return generate(size, "Tiles", [=](float u, float v) {
         float tx = u * float(n), ty = v * float(n);
         float fx = tx - std::floor(tx), fy = ty - std::floor(ty);
         float dirt = tileableNoise(u * 8, v * 8, 8, seed);
@@ -141,7 +151,7 @@ std::shared_ptr<Texture> tiles(int size, uint32_t seed, Color tileColor, Color g
 
 std::shared_ptr<Texture> paper(int size, uint32_t seed, Color base)
 {
-    return generate(size, "Paper", [&](float u, float v) {
+    return generate(size, "Paper", [=](float u, float v) {
         float fibre = tileableNoise(u * 64, v * 8, 8, seed, 2);
         float stain = tileableNoise(u * 3, v * 3, 3, seed + 3);
         // Faint ruled lines.
@@ -153,7 +163,7 @@ std::shared_ptr<Texture> paper(int size, uint32_t seed, Color base)
 std::shared_ptr<Texture> rust(int size, uint32_t seed)
 {
     Color metal = Color::fromHex(0x5a5e62), rustDark = Color::fromHex(0x5c2a12), rustLight = Color::fromHex(0xa5542a);
-    return generate(size, "Rust", [&](float u, float v) {
+    return generate(size, "Rust", [=](float u, float v) {
         float patch = tileableNoise(u * 4, v * 4, 4, seed);
         float grain = tileableNoise(u * 32, v * 32, 32, seed + 11, 2);
         Color rusted = Color::lerp(rustDark, rustLight, grain);

@@ -3,8 +3,10 @@
 // uploaded by a drawing backend on first use (never in headless runs).
 #include "platform/render/Draw2D.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace hf
 {
@@ -19,11 +21,19 @@ class Texture
 {
 public:
     explicit Texture(Image image, std::string name = {});
+    // The picture is made the first time it is read: headless runs upload
+    // nothing and so never make it.
+    Texture(std::function<Image()> make, std::string name);
 
     const std::string& name() const { return name_; }
-    const Image& image() const { return image_; }
-    int width() const { return image_.w; }
-    int height() const { return image_.h; }
+    const Image& image() const
+    {
+        if (make_)
+            image_ = std::exchange(make_, nullptr)();
+        return image_;
+    }
+    int width() const { return image().w; }
+    int height() const { return image().h; }
     void setImage(Image image);
     TextureWrap wrap = TextureWrap::Repeat;
     bool mipmaps = true;
@@ -33,7 +43,8 @@ public:
 
 private:
     std::string name_;
-    Image image_;
+    mutable Image image_;
+    mutable std::function<Image()> make_;
     uint64_t serial_;
     uint32_t version_ = 1;
 };
