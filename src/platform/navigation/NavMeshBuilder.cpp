@@ -106,9 +106,11 @@ struct Baker
         rcConfig c = cfg;
         float border = float(c.borderSize) * c.cs;
         c.bmin[0] = origin.x + float(job.x) * tileWorld - border;
-        // Just above the lowest point, so the top of a floor at a whole number
-        // of cells rounds down onto its surface instead of a cell above it.
-        c.bmin[1] = geom.min.y + c.ch * 0.01f;
+        // Just above a whole cell below the lowest point, so the top of a floor
+        // at a whole number of cells rounds down onto its surface instead of a
+        // cell above it, and a floor at the lowest point (a terrain's flat) is
+        // kept.
+        c.bmin[1] = geom.min.y + c.ch * 0.01f - c.ch;
         c.bmin[2] = origin.z + float(job.z) * tileWorld - border;
         c.bmax[0] = origin.x + float(job.x + 1) * tileWorld + border;
         c.bmax[1] = geom.max.y;

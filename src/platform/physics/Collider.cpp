@@ -168,6 +168,7 @@ void Collider::appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& in
         break;
     }
     case ColliderShape::Kind::Mesh:
+    case ColliderShape::Kind::Heightfield:
         if (!d.mesh)
             return;
         for (Vec3 p : d.mesh->vertices)
@@ -185,7 +186,7 @@ void Collider::appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& in
         }
         break;
     }
-    if (d.kind == ColliderShape::Kind::Mesh)
+    if (d.kind == ColliderShape::Kind::Mesh || d.kind == ColliderShape::Kind::Heightfield)
     {
         // Mesh indices were written relative to `first` above.
         for (size_t i = first; i < vertices.size(); ++i)

@@ -18,6 +18,7 @@ namespace hf
 class PhysicsWorld;
 class Rigidbody;
 struct PhysicsProxy;
+struct HeightGrid;
 
 struct TriangleMesh
 {
@@ -36,6 +37,7 @@ struct ColliderShape
         Sphere,
         Capsule,
         Mesh,
+        Heightfield, // static only; `mesh` holds its triangles too
     };
     Kind kind = Kind::Box;
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};
@@ -43,6 +45,7 @@ struct ColliderShape
     float height = 2.0f; // capsule: total, end to end
     int axis = 1;        // capsule: 0 x, 1 y, 2 z
     std::shared_ptr<const TriangleMesh> mesh;
+    std::shared_ptr<const HeightGrid> heights;
 };
 
 // World-space axis-aligned box (the renderer has its own Bounds for meshes).

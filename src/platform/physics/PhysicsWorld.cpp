@@ -3,8 +3,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/PhysicsWorld_local.h"
 #include "platform/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -222,6 +225,31 @@ PhysicsProxy& PhysicsWorldImpl::newProxy(ProxyKind kind, GameObject& o)
 
 namespace
 {
+// Bullet centres a heightfield on its bounds; a compound puts its corner back
+// at the collider's origin.
+btCollisionShape* makeHeightfield(PhysicsProxy& p, const HeightGrid& g, Vec3 s)
+{
+    p.meshVertices.clear();
+    for (float h : g.heights)
+        p.meshVertices.push_back(h * s.y);
+    auto [lo, hi] = std::minmax_element(p.meshVertices.begin(), p.meshVertices.end());
+    float minH = *lo, maxH = *hi;
+    auto field = std::make_unique<btHeightfieldTerrainShape>(g.countX, g.countZ, p.meshVertices.data(), minH, maxH, 1,
+                                                             false);
+    float sx = g.sizeX * s.x, sz = g.sizeZ * s.z;
+    field->setLocalScaling(btVector3(sx / float(g.countX - 1), 1.0f, sz / float(g.countZ - 1)));
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    compound->addChildShape(toBt(Vec3{sx * 0.5f, (minH + maxH) * 0.5f, sz * 0.5f}, Quat::identity()), field.get());
+    p.shapes.push_back(std::move(field));
+    p.shapes.push_back(std::move(compound));
+    return p.shapes.back().get();
+}
+
+bool staticOnly(const ColliderShape& d)
+{
+    return d.kind == ColliderShape::Kind::Mesh || d.kind == ColliderShape::Kind::Heightfield;
+}
+
 btCollisionShape* makeShape(PhysicsProxy& p, const ColliderShape& d, Vec3 s)
 {
     std::unique_ptr<btCollisionShape> shape;
@@ -265,6 +293,8 @@ btCollisionShape* makeShape(PhysicsProxy& p, const ColliderShape& d, Vec3 s)
         shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
         break;
     }
+    case ColliderShape::Kind::Heightfield:
+        return makeHeightfield(p, *d.heights, s);
     }
     btCollisionShape* raw = shape.get();
     p.shapes.push_back(std::move(shape));
@@ -323,12 +353,17 @@ void PhysicsWorldImpl::build(GameObject& o)
             Log::warning("MeshCollider on '" + o.name() + "' has no valid triangles; it collides with nothing");
             continue;
         }
+        if (d.kind == ColliderShape::Kind::Heightfield && !(d.heights && d.heights->valid()))
+        {
+            Log::warning("HeightfieldCollider on '" + o.name() + "' has no valid grid; it collides with nothing");
+            continue;
+        }
         ProxyKind kind = ProxyKind::Static;
         if (c->isController())
             kind = ProxyKind::Controller;
         else if (c->isTrigger)
             kind = ProxyKind::Trigger;
-        else if (rb && d.kind != ColliderShape::Kind::Mesh)
+        else if (rb && !staticOnly(d))
         {
             if (own)
                 solids.push_back(c);
@@ -387,7 +422,7 @@ void PhysicsWorldImpl::build(GameObject& o)
     for (Collider* c : o.getComponentsInChildren<Collider>())
     {
         if (&c->gameObject() == &o || c->world_ != &owner || !c->isActiveAndEnabled() || c->isTrigger ||
-            c->isController() || c->attachedRigidbody() != own || c->shape().kind == ColliderShape::Kind::Mesh)
+            c->isController() || c->attachedRigidbody() != own || staticOnly(c->shape()))
             continue;
         if (c->proxy_)
             removeProxy(*c->proxy_);
