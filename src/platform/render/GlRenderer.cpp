@@ -572,11 +572,34 @@ struct GlRenderer::Impl
         litp->set("uRim", Mathf::clamp01(m.getFloat("_LineTransparency", 0.0f)) * 0.6f);
         Vec2 s = m.getTextureScale("_BaseColorMap"), o = m.getTextureOffset("_BaseColorMap");
         litp->set("uUvST", Vec4{s.x, s.y, o.x, o.y});
+        setSplat(m);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gpuTexture(m.mainTexture().get()));
         glDisable(GL_CULL_FACE);
         if (!m.doubleSided)
             glEnable(GL_CULL_FACE);
+    }
+
+    // A terrain's layers and weights on units 2 to 6 (see Terrain.h).
+    void setSplat(const Material& m)
+    {
+        int layers = std::clamp(int(m.getFloat("_SplatLayers", 0.0f)), 0, 4);
+        litp->set("uSplatLayers", layers);
+        if (layers == 0)
+            return;
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, gpuTexture(m.getTexture("_SplatMap").get()));
+        static const char* slots[] = {"_Layer0", "_Layer1", "_Layer2", "_Layer3"};
+        float scales[8] = {};
+        for (int l = 0; l < 4; ++l)
+        {
+            const char* slot = slots[l];
+            glActiveTexture(GLenum(GL_TEXTURE3 + l));
+            glBindTexture(GL_TEXTURE_2D, gpuTexture(l < layers ? m.getTexture(slot).get() : nullptr));
+            Vec2 s = m.getTextureScale(slot);
+            scales[l * 2] = s.x, scales[l * 2 + 1] = s.y;
+        }
+        glUniform2fv(litp->loc("uLayerScale"), 4, scales);
     }
 
     void setLights(const RenderFrame& f, const Mat4& shadowVP)
@@ -604,6 +627,10 @@ struct GlRenderer::Impl
         litp->set("uShadowMatrix", shadowVP);
         litp->set("uShadowMap", 1);
         litp->set("uBaseMap", 0);
+        litp->set("uSplatMap", 2);
+        static const char* layers[] = {"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
+        for (int l = 0; l < 4; ++l)
+            litp->set(layers[l], 3 + l);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowDepth);
         glActiveTexture(GL_TEXTURE0);
