@@ -4,7 +4,9 @@
 #include "app/DebugDraw.h"
 #include "app/SceneList.h"
 #include "cards/SoundCaptions.h"
+#include "content/LevelScene.h"
 #include "content/ads/AdSetup.h"
+#include "content/kit/LevelLayout.h"
 #include "content/kit/AssetRoot.h"
 #include "enemy/EnemyDump.h"
 #include "framework/items/ItemDatabase.h"
@@ -33,6 +35,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <filesystem>
 namespace hf
 {
 
@@ -77,6 +80,21 @@ bool Application::start()
 
 bool Application::readScript()
 {
+// A layout file from the command line, played as a by-name scene. A file
+// that does not parse stops the run before anything is built.
+bool Application::registerLevelFile()
+{
+    const std::string path = std::filesystem::absolute(options_.levelFile).string();
+    LayoutResult loaded = loadPlayableLevel(path);
+    if (auto* error = std::get_if<LayoutError>(&loaded))
+        return fail(ExitBadInput, "level layout " + error->message());
+    const std::string title = std::get<LevelLayout>(loaded).name;
+    runtime_->scenes().registerScene({std::string(kLevelFileScene), -1, [path, title](Scene& scene) {
+                                          buildLevelScene(scene, {.layout = path, .title = title});
+                                      }});
+    return true;
+}
+
     if (options_.inputScript.empty())
         return true;
     auto loaded = loadInputScript(options_.inputScript, sdlKeyName);
@@ -103,7 +121,11 @@ bool Application::buildRuntime()
     SoundCaptions::forceOn = options_.captions;
     registerScenes(runtime_->scenes());
     // Before anything is written to the data directory.
-    const std::string wanted = options_.scene.empty() ? "0" : options_.scene;
+    if (!options_.levelFile.empty() && !registerLevelFile())
+        return false;
+    const std::string wanted = !options_.levelFile.empty() ? std::string(kLevelFileScene)
+                               : options_.scene.empty()    ? "0"
+                                                           : options_.scene;
     if (const SceneInfo* info = resolveScene(runtime_->scenes(), wanted))
         firstScene_ = info->name;
     else

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace hf
 {
@@ -64,6 +65,8 @@ private:
     bool fail(int code, std::string reason);
     void recordRunError(std::string reason);
     bool readScript();
+    bool registerLevelFile();
+    static constexpr std::string_view kLevelFileScene = "level file";
     bool buildRuntime();
     bool installAssetRoot();
     bool installDisplayIfWanted();

@@ -15,6 +15,7 @@ struct CommandLine
 {
     bool headless = false;
     std::string scene;                // name or build index; empty: build index 0
+    std::string levelFile;            // a level layout file to play instead of a scene; empty: none
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;    // game time
     std::uint64_t seed = 0;

@@ -81,6 +81,8 @@ std::vector<SceneInfo> sceneList()
         {"Loading", BuildIndex::Loading, buildLoadingScene},
         {"Menu", BuildIndex::Menu, buildMenuScene},
         {"Tutorial", BuildIndex::Tutorial, buildTutorialLevel},
+        {"Sewer", BuildIndex::Sewer, buildSewerLevel},
+        {"Basement", BuildIndex::Basement, buildBasementLevel},
         {"Maze", BuildIndex::Maze, buildMazeLevel},
         {"Sandbox", BuildIndex::Sandbox, buildSandboxScene},
         {"demo", -1, buildDemoScene},

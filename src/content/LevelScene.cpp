@@ -237,7 +237,7 @@ private:
         }
         const Vec3 at = points.back();
         const Vec3 towards = points.front() - at;
-        placeEnemy(s_, SpawnNPCManager::npcIndex, at,
+        placeEnemy(s_, setup_.enemy ? int(*setup_.enemy) : SpawnNPCManager::npcIndex, at,
                    Quat::euler(0.0f, std::atan2(towards.x, towards.z) * Mathf::Rad2Deg, 0.0f));
     }
 
@@ -251,7 +251,9 @@ private:
 
 void buildLevelScene(Scene& scene, const LevelSceneSetup& setup)
 {
-    const std::string path = assetPath(scene.runtime(), setup.layout);
+    // An absolute path is a file from the command line, not an asset.
+    const std::string path =
+        setup.layout.starts_with("/") ? setup.layout : assetPath(scene.runtime(), setup.layout);
     if (path.empty())
     {
         const std::string reason = "level " + setup.layout + ": the runtime has no asset directory";
@@ -259,7 +261,7 @@ void buildLevelScene(Scene& scene, const LevelSceneSetup& setup)
         scene.runtime().requestQuit(reason);
         return;
     }
-    LayoutResult loaded = loadLevelLayout(path);
+    LayoutResult loaded = loadPlayableLevel(path);
     if (auto* error = std::get_if<LayoutError>(&loaded))
     {
         Log::error("level layout " + error->message());

@@ -13,12 +13,14 @@
 //
 // A layout that cannot be read logs "file:line: reason" as an error, builds
 // nothing and asks the runtime to stop.
+#include "content/EnemyTemplates.h"
 #include "content/LevelHud.h"
 #include "content/PlayerTemplate.h"
 #include "content/TourTemplate.h"
 #include "content/cards/LevelCards.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,13 +37,15 @@ struct LevelMaterials;
 
 struct LevelSceneSetup
 {
-    std::string layout;                // under the asset root
+    std::string layout;                // under the asset root, or an absolute path
     std::string title = "TUTORIAL";    // the start panel's
     std::string hint = TourSetup{}.hint;
     // Over the level; the paths may cross walls, the shots cut.
     std::vector<TourShot> tourShots;
     float walkSpeed = 8.0f;
     float runSpeed = 12.0f;
+    // The level's own enemy; none: the one chosen in the shop.
+    std::optional<EnemyKind> enemy;
 };
 
 void buildLevelScene(Scene& scene, const LevelSceneSetup& setup);

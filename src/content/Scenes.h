@@ -13,6 +13,8 @@ void buildLaunchScene(Scene& scene);
 void buildLoadingScene(Scene& scene);
 void buildMenuScene(Scene& scene);
 void buildTutorialLevel(Scene& scene);
+void buildSewerLevel(Scene& scene);
+void buildBasementLevel(Scene& scene);
 // A maze of GameplayWaveSimulator::mazeSize rooms a side, new every load (assets/rooms/).
 void buildMazeLevel(Scene& scene);
 

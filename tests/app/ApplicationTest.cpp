@@ -396,7 +396,7 @@ TEST(SceneList, ListsBuildIndicesFirstThenByName)
 {
     std::vector<SceneInfo> scenes = {{"demo", -1, {}}, {"Level", 3, {}}, {"Launch", 0, {}}, {"sandbox", -1, {}}};
     EXPECT_EQ(formatSceneList(scenes), "0 Launch\n3 Level\n-1 demo\n-1 sandbox\n");
-    EXPECT_EQ(formatSceneList(sceneList()), "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n6 Maze\n7 Sandbox\n-1 demo\n");
+    EXPECT_EQ(formatSceneList(sceneList()), "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n4 Sewer\n5 Basement\n6 Maze\n7 Sandbox\n-1 demo\n");
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(ExecutableTest, ListsScenesAndHelp)
 {
     Outcome o = run("--list-scenes");
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n6 Maze\n7 Sandbox\n-1 demo\n");
+    EXPECT_EQ(o.out, "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n4 Sewer\n5 Basement\n6 Maze\n7 Sandbox\n-1 demo\n");
     o = run("--help");
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("--input FILE"), std::string::npos);

@@ -1,5 +1,6 @@
 #include "content/kit/LevelLayout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -40,6 +41,18 @@ bool cellKindOf(char c, CellKind& kind)
     return false;
 }
 
+bool printable(char c) { return c >= ' ' && c <= '~'; }
+
+// A byte as the error shows it: quoted if printable, else its code.
+std::string shown(char c)
+{
+    if (printable(c))
+        return std::string("'") + c + "'";
+    static const char* hex = "0123456789abcdef";
+    const auto u = static_cast<unsigned char>(c);
+    return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
+}
+
 std::string trim(std::string_view s)
 {
     size_t a = s.find_first_not_of(" \t\r");
@@ -71,6 +84,9 @@ public:
             ++line_;
             if (!raw.empty() && raw.back() == '\r')
                 raw.pop_back();
+            if (raw.size() > size_t(kMaxLayoutLine))
+                return fail(line_, "the line has " + std::to_string(raw.size()) + " characters, more than " +
+                                       std::to_string(kMaxLayoutLine));
             if (inMap_ ? !mapLine(raw) : !directiveLine(raw))
                 return error_;
         }
@@ -138,6 +154,7 @@ private:
                 return reject("a second map");
             sawMap_ = inMap_ = true;
             mapLine_ = line_;
+            layout_.mapLine = line_;
             return true;
         }
         if (word == "name")
@@ -156,6 +173,8 @@ private:
             return facing(value);
         if (sawMap_)
             return reject("text after the map's \"end\": \"" + word + "\"");
+        if (std::any_of(word.begin(), word.end(), [](char c) { return !printable(c); }))
+            return reject("unreadable bytes where a directive should be (a binary file?)");
         return reject("unknown directive \"" + word + "\"");
     }
 
@@ -201,7 +220,7 @@ private:
         {
             CellKind kind;
             if (!cellKindOf(raw[i], kind))
-                return reject(std::string("unknown map character '") + raw[i] + "' in column " +
+                return reject("unknown map character " + shown(raw[i]) + " in column " +
                               std::to_string(i + 1));
             if (kind == CellKind::PlayerStart && ++starts_ > 1)
                 return reject("a second player start 'P' in column " + std::to_string(i + 1));
@@ -304,6 +323,19 @@ LayoutResult loadLevelLayout(const std::string& path)
     std::ostringstream s;
     s << in.rdbuf();
     return parseLevelLayout(s.str(), path);
+}
+
+} // namespace hf
+
+namespace hf
+{
+
+LayoutResult loadPlayableLevel(const std::string& path)
+{
+    LayoutResult loaded = loadLevelLayout(path);
+    if (auto* layout = std::get_if<LevelLayout>(&loaded); layout && layout->count(CellKind::PatrolPoint) == 0)
+        return LayoutError{path, layout->mapLine, "the map has no enemy patrol point 'N': the enemy has nowhere to walk"};
+    return loaded;
 }
 
 } // namespace hf

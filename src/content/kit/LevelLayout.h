@@ -40,6 +40,9 @@ enum class CellKind
 // Rows and columns a map may have: a 200 × 200 level already takes seconds
 // to build and bake.
 inline constexpr int kMaxLayoutSide = 200;
+// Longest line a layout file may have: past it the file is not a layout
+// (a binary file, a map pasted without line breaks).
+inline constexpr int kMaxLayoutLine = 1024;
 
 // A room's sides, in the maze generator's order (0 -Z, 1 +Z, 2 -X, 3 +X).
 enum class RoomSide
@@ -59,6 +62,7 @@ struct LevelLayout
     float height = 3.0f;
     float facingDegrees = 0.0f; // yaw of the player's start; 0 looks north (+z)
     bool room = false;
+    int mapLine = 0; // the line "map", for errors about the grid as a whole
     // rows[r][c]; row 0 is the northern edge.
     std::vector<std::vector<CellKind>> rows;
 
@@ -94,5 +98,7 @@ using LayoutResult = std::variant<LevelLayout, LayoutError>;
 // Parses layout text; `file` names it in errors.
 LayoutResult parseLevelLayout(const std::string& text, const std::string& file);
 LayoutResult loadLevelLayout(const std::string& path);
+// A level to play: one that parses and gives its enemy a patrol point.
+LayoutResult loadPlayableLevel(const std::string& path);
 
 } // namespace hf
