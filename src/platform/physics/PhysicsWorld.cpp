@@ -585,10 +585,51 @@ struct ColliderPairHash
 };
 } // namespace
 
+// Whether a manifold between objects that are all asleep or static holds
+// only pairs the last step had; they are marked in `carried`. Such a touch
+// sends nothing, so it is carried over as it was. False when a pair is new
+// (its enter needs the full contacts).
+bool PhysicsWorldImpl::carriesOver(const btPersistentManifold& m, const PhysicsProxy& p0, const PhysicsProxy& p1,
+                                   std::vector<char>& carried) const
+{
+    size_t found[MANIFOLD_CACHE_SIZE];
+    int count = 0;
+    Collider* lastA = nullptr;
+    Collider* lastB = nullptr;
+    for (int j = 0; j < m.getNumContacts(); ++j)
+    {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        if (pt.getDistance() > TouchDistance)
+            continue;
+        Collider* c0 = p0.colliderAt(pt.m_index0);
+        Collider* c1 = p1.colliderAt(pt.m_index1);
+        if (!c0 || !c1 || !c0->alive() || !c1->alive())
+            continue;
+        Collider* a = std::min(c0, c1);
+        Collider* b = std::max(c0, c1);
+        if (a == lastA && b == lastB)
+            continue;
+        lastA = a;
+        lastB = b;
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(a, b),
+                                   [](const ContactPair& p, const std::pair<Collider*, Collider*>& k) {
+                                       return p.a != k.first ? p.a < k.first : p.b < k.second;
+                                   });
+        if (it == pairs.end() || it->a != a || it->b != b)
+            return false;
+        found[count++] = size_t(it - pairs.begin());
+    }
+    for (int k = 0; k < count; ++k)
+        carried[found[k]] = 1;
+    return true;
+}
+
 void PhysicsWorldImpl::collectContacts()
 {
     std::vector<ContactPair> now;
     std::unordered_map<std::pair<const Collider*, const Collider*>, size_t, ColliderPairHash> index;
+    now.reserve(pairs.size());
+    std::vector<char> carried(pairs.size(), 0);
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i)
     {
@@ -602,6 +643,8 @@ void PhysicsWorldImpl::collectContacts()
             continue;
         bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
         if (!trigger && !p0->dynamic && !p1->dynamic)
+            continue;
+        if (!trigger && !awake(p0) && !awake(p1) && carriesOver(*m, *p0, *p1, carried))
             continue;
         float limit = trigger ? 0.0f : TouchDistance;
         ContactPair* last = nullptr;
@@ -650,6 +693,18 @@ void PhysicsWorldImpl::collectContacts()
         }
     }
     std::sort(now.begin(), now.end());
+    // Carried-over pairs keep their last contacts: a resting touch sends
+    // none, and it is measured afresh once something in it wakes. They are
+    // in order already.
+    const size_t fresh = now.size();
+    for (size_t k = 0; k < pairs.size(); ++k)
+    {
+        if (!carried[k] || index.count({pairs[k].a, pairs[k].b}))
+            continue;
+        now.push_back(std::move(pairs[k])); // its key stays for the comparison
+        now.back().resting = true;
+    }
+    std::inplace_merge(now.begin(), now.begin() + std::ptrdiff_t(fresh), now.end());
     queueEvents(now);
     pairs = std::move(now);
 }

@@ -183,6 +183,8 @@ struct PhysicsWorldImpl
 
     // Contacts.
     void collectContacts();
+    bool carriesOver(const btPersistentManifold& m, const PhysicsProxy& p0, const PhysicsProxy& p1,
+                     std::vector<char>& carried) const;
     void queueEvents(const std::vector<ContactPair>& now);
     void deliverEvents();
 
