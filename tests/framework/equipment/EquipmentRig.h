@@ -1,5 +1,6 @@
 #pragma once
-// A framework player with a hands rig: bare hands, a pistol and a rifle
+// A framework player (no movement motor: the tests set grounding and
+// movement states themselves) with a hands rig: bare hands, a pistol and a rifle
 // (stand-in guns whose answers the tests set), an inventory with a holster
 // and a backpack, and the equipment controller. The clock is set by hand:
 // at(t) makes it t and runs one frame.
@@ -10,7 +11,9 @@
 #include "framework/items/Inventory.h"
 #include "framework/items/ItemDatabase.h"
 #include "framework/items/ItemDatabaseText.h"
-#include "framework/player/PlayerRig.h"
+#include "framework/SceneFixture.h"
+#include "framework/core/Player.h"
+#include "platform/core/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +83,10 @@ struct EquipmentDatabase
     ~EquipmentDatabase() { Travane::ItemDatabase::SetInstance(nullptr); }
 };
 
-struct EquipmentRig : EquipmentDatabase, PlayerRig
+struct EquipmentRig : EquipmentDatabase, SceneFixture
 {
+    hf::GameObject* body = &object("Body");
+    Travane::Player* player = &body->addComponent<Travane::Player>();
     hf::GameObject* hands = nullptr;
     Travane::Unarmed* unarmed = nullptr;
     TestGun* pistol = nullptr;
