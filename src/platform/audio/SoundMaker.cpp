@@ -75,6 +75,7 @@ void SoundMaker::request(const AudioClipRef& clip, bool urgent)
 
 void SoundMaker::pump()
 {
+    open();
     writeLog();
     if (mode_ != Mode::Frames)
         return;
@@ -96,8 +97,20 @@ std::size_t SoundMaker::waiting() const
     return queue_.size() + (busy_ ? 1 : 0);
 }
 
+void SoundMaker::open()
+{
+    {
+        std::lock_guard hold(lock_);
+        if (open_)
+            return;
+        open_ = true;
+    }
+    wake_.notify_all();
+}
+
 void SoundMaker::finish()
 {
+    open();
     if (mode_ == Mode::Frames)
     {
         while (!queue_.empty())
@@ -115,7 +128,7 @@ void SoundMaker::run()
         AudioClipRef clip;
         {
             std::unique_lock hold(lock_);
-            wake_.wait(hold, [this] { return stop_ || !queue_.empty(); });
+            wake_.wait(hold, [this] { return stop_ || (open_ && !queue_.empty()); });
             if (stop_)
                 return;
             clip = std::move(queue_.front());

@@ -45,7 +45,9 @@ public:
     // started playing). A clip already queued is not queued twice.
     void request(const AudioClipRef& clip, bool urgent = false);
     // Game thread, once a frame: writes the worker's log lines; in Frames
-    // mode makes clips until the budget is spent, at least one.
+    // mode makes clips until the budget is spent, at least one. The worker
+    // starts at the first pump, so a scene's first frame has the machine's
+    // time and memory to itself.
     void pump();
     // Clips waiting or being made.
     std::size_t waiting() const;
@@ -53,6 +55,7 @@ public:
     void finish();
 
 private:
+    void open();
     void run();
     void makeOne(const AudioClipRef& clip);
     void writeLog();
@@ -65,6 +68,7 @@ private:
     std::deque<AudioClipRef> queue_;
     std::vector<LogLine> log_;
     bool busy_ = false;
+    bool open_ = false;
     bool stop_ = false;
     std::thread worker_;
 };

@@ -106,6 +106,7 @@ TEST(SoundMaker, DestroyedWhileAClipIsBeingMade)
         SoundMaker maker(SoundMaker::Mode::Worker);
         maker.request(slow);
         maker.request(next);
+        maker.pump(); // the worker starts at the first frame's end
         started.get_future().wait();
         releaser = std::thread([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
