@@ -1,5 +1,9 @@
 #include "EquipmentRig.h"
 
+#include "framework/player/PlayerInput_PC.h"
+#include "platform/core/InputEvent.h"
+#include "platform/input/Input.h"
+
 #include <gtest/gtest.h>
 
 using namespace Travane;
@@ -172,6 +176,46 @@ TEST_F(Controller, ASwapPutsTheNewItemInTheHeldItemsSlot)
     EXPECT_EQ(player->EquippedItem.Get(), found);
     at(clock() + 0.02f);
     EXPECT_EQ(handler->EquipmentItem(), rifle);
+}
+
+} // namespace
+
+namespace
+{
+
+// The desktop input tries what the controller decides.
+struct DesktopUse : Controller
+{
+    hf::Input* input = &hf::installInput(rt);
+    DesktopUse()
+    {
+        body->addComponent<PlayerInput_PC>();
+        pistol->EInfo().Aiming.Enabled = true;
+        Hold(pistolItem);
+    }
+    void mouse(hf::InputEventType type, int button)
+    {
+        hf::InputEvent e;
+        e.type = type;
+        e.button = button;
+        input->push(e);
+        at(clock() + 0.02f);
+    }
+};
+
+TEST_F(DesktopUse, AClickUsesTheGunAndHoldingTheAimButtonAims)
+{
+    mouse(hf::InputEventType::MouseDown, 0);
+    EXPECT_EQ(pistol->uses, 1);
+    EXPECT_TRUE(handler->UsingItem.Active());
+    at(clock() + 0.02f);
+    EXPECT_EQ(pistol->uses, 2); // held: used continuously
+    mouse(hf::InputEventType::MouseUp, 0);
+
+    mouse(hf::InputEventType::MouseDown, 1);
+    EXPECT_TRUE(player->Aim.Active());
+    mouse(hf::InputEventType::MouseUp, 1);
+    EXPECT_FALSE(player->Aim.Active());
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "EquipmentRig.h"
 
+#include "framework/equipment/FPArmsHandler.h"
 #include "framework/equipment/IEquipmentComponent.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
@@ -183,6 +188,58 @@ TEST_F(Handler, AimingSetsTheMovementFactorAndTheAirRefusesItUnlessAllowed)
     aiming.Enabled = false;
     player->IsGrounded.Set(true);
     EXPECT_FALSE(handler->TryStartAim());
+}
+
+TEST_F(Handler, AnEquipAnimatesTheItemAndTheArmsAlikeAndGivesTheArmsTheItemsFieldOfView)
+{
+    auto controllerAsset = std::make_shared<hf::AnimatorController>("hands");
+    controllerAsset->addTrigger("Equip").addTrigger("Unequip").addFloat("Equip Speed").addFloat("Unequip Speed");
+    controllerAsset->addInt("Idle Index");
+    const auto animatorOn = [&](hf::GameObject& o) {
+        return &o.addComponent<hf::Animator>([&](hf::Animator& a) { a.controller = controllerAsset; });
+    };
+    hf::GameObject& armsObject = object("Arms", hands);
+    auto armMaterial = hf::Material::create("arm");
+    auto& leftArm = armsObject.addComponent<hf::MeshRenderer>([&](hf::MeshRenderer& r) { r.sharedMaterials = {armMaterial}; });
+    auto& arms = armsObject.addComponent<FPArmsHandler>([&](FPArmsHandler& a) {
+        a.m_Animator = hf::Ref<hf::Animator>(animatorOn(armsObject));
+        a.m_EquipmentHandler = hf::Ref<EquipmentHandler>(handler);
+        a.m_LeftArm = hf::Ref<hf::MeshRenderer>(&leftArm);
+    });
+    handler->m_FPArmsHandler = hf::Ref<FPArmsHandler>(&arms);
+    hf::Animator* gunAnimator = animatorOn(pistol->gameObject());
+    pistol->m_GeneralInfo.Animator = hf::Ref<hf::Animator>(gunAnimator);
+    pistol->EInfo().Equipping.AnimationSpeed = 1.5f;
+    pistol->EModel().m_FPModelSettings = std::make_shared<EquipmentModelInfo>();
+    frames(1); // the arms listen from their start
+
+    handler->EquipItem(pistolItem);
+    for (hf::Animator* a : {gunAnimator, arms.Animator()})
+    {
+        EXPECT_TRUE(a->getBool("Equip"));
+        EXPECT_FLOAT_EQ(a->getFloat("Equip Speed"), 1.5f);
+    }
+    EXPECT_FLOAT_EQ(armMaterial->getFloat("_FOV"), 45.0f);
+    handler->UnequipItem();
+    EXPECT_TRUE(gunAnimator->getBool("Unequip"));
+    EXPECT_TRUE(arms.Animator()->getBool("Unequip"));
+}
+
+TEST_F(Handler, TheSkinPropertyPicksAClampedSkinAndTheNextSkinIsWrittenBack)
+{
+    auto settings = std::make_shared<EquipmentModelInfo>();
+    for (const char* name : {"plain", "camo", "gold"})
+        settings->Skins.push_back({name, std::make_shared<hf::Mesh>(), {hf::Material::create(name)}});
+    auto& model = rifle->gameObject().addComponent<hf::MeshRenderer>();
+    rifle->EModel().m_EquipmentModel = hf::Ref<hf::MeshRenderer>(&model);
+    rifle->EModel().m_FPModelSettings = settings;
+
+    handler->EquipItem(rifleItem); // its "Skin ID" is 7
+    EXPECT_EQ(model.mesh, settings->Skins[2].SharedMesh);
+    EXPECT_FLOAT_EQ(settings->Skins[0].SharedMaterials[0]->getFloat("_FOV"), 45.0f);
+    rifle->EModel().UpdateSkin();
+    EXPECT_EQ(model.mesh, settings->Skins[0].SharedMesh);
+    EXPECT_EQ(rifleItem->GetProperty("Skin ID")->Integer(), 0);
 }
 
 struct Counter : hf::Component, IEquipmentComponent

@@ -26,6 +26,7 @@ namespace fwtest
 
 inline constexpr const char* kEquipmentDatabase = R"(
 define "Ammo" Integer
+define "Skin ID" Integer
 
 category "Guns"
 item "Pistol"
@@ -35,6 +36,7 @@ item "Pistol"
 item "Rifle"
     id 101
     pickup "Pickup_Rifle"
+    property "Skin ID" 7
 
 category "Healing"
 item "Medkit"
