@@ -80,6 +80,8 @@ bool PlayerEquipmentController::TryChangeItem(const ItemPtr& item, const bool& i
 void PlayerEquipmentController::ChangeItem(const ItemPtr& item, bool instantly)
 {
     Travane::Player* player = Player();
+    if (!player)
+        return;
     m_WaitingToEquip = true;
     EquipmentHandler* handler = Handler();
     if (EquipmentItem* held = handler ? handler->EquipmentItem() : nullptr)
