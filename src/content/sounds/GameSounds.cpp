@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/levels/LevelSounds.h"
 #include "content/sounds/CardSounds.h"
 #include "content/sounds/SoundRecipes.h"
 #include "content/sounds/SoundShapes.h"
@@ -67,6 +68,9 @@ void addRecipes(SoundRegistry& r)
     add(r, "beep_go", [](const std::string& n, Dice&) { return sounds::beep(n, 1320.0f, 0.6f, 0.25f); });
     add(r, "connection_lost", [](const std::string& n, Dice&) { return sounds::beep(n, 330.0f, 0.7f, 0.3f); });
     add(r, "ambience_drone", sounds::droneAmbience);
+    add(r, "water_flow", sounds::waterFlow);
+    add(r, "water_drip", sounds::waterDrip);
+    add(r, "light_hum", sounds::lightHum);
     add(r, "music_world", sounds::worldMusic);
     add(r, "music_intro", sounds::introMusic);
 }

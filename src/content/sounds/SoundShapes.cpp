@@ -45,6 +45,7 @@ constexpr NamedShape kShapes[] = {
     {"jingle_lose", {2, 48000, 226560}},
     {"jingle_win", {2, 48000, 172800}},
     {"jump", {1, 48000, 16800}},
+    {"light_hum", {1, 32000, 128000}},
     {"music_intro", {2, 32000, 512000}},
     {"music_speedup", {2, 32000, 204800}},
     {"music_world", {2, 32000, 512000}},
@@ -54,6 +55,8 @@ constexpr NamedShape kShapes[] = {
     {"reveal_hide", {2, 48000, 110400}},
     {"reveal_show", {2, 48000, 134400}},
     {"spikes_hit", {1, 48000, 43200}},
+    {"water_drip", {1, 32000, 160000}},
+    {"water_flow", {2, 32000, 256000}},
 };
 } // namespace
 
