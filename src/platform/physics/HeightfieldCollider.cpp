@@ -1,12 +1,16 @@
 #include "platform/physics/HeightfieldCollider.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace hf
 {
 
 bool HeightGrid::valid() const
 {
     return countX >= 2 && countZ >= 2 && sizeX > 0.0f && sizeZ > 0.0f &&
-           heights.size() == size_t(countX) * size_t(countZ);
+           heights.size() == size_t(countX) * size_t(countZ) &&
+           std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); });
 }
 
 std::shared_ptr<TriangleMesh> HeightGrid::triangulate() const

@@ -84,12 +84,26 @@ TEST(HeightfieldCollider, HoldsABoxOnTheSlopeSurface)
 
 TEST(HeightfieldCollider, WithoutAValidGridCollidesWithNothing)
 {
-    PhysicsFixture f;
-    LogCapture log;
-    f.object("terrain", {}).addComponent<HeightfieldCollider>([](HeightfieldCollider& h) {
-        h.setGrid({1, 5, 10.0f, 10.0f, std::vector<float>(5, 0.0f)});
-    });
-    f.world().syncTransforms();
-    EXPECT_FALSE(f.world().raycast({5, 10, 5}, Vec3::down()));
-    EXPECT_TRUE(log.contains("HeightfieldCollider on 'terrain' has no valid grid; it collides with nothing"));
+    std::vector<float> withNan(4, 0.0f);
+    withNan[2] = NAN;
+    struct Case
+    {
+        const char* what;
+        HeightGrid grid;
+    } cases[] = {
+        {"one column", {1, 5, 10.0f, 10.0f, std::vector<float>(5, 0.0f)}},
+        {"too few heights", {3, 3, 10.0f, 10.0f, std::vector<float>(8, 0.0f)}},
+        {"no size", {2, 2, 0.0f, 10.0f, std::vector<float>(4, 0.0f)}},
+        {"a height not a number", {2, 2, 10.0f, 10.0f, withNan}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        PhysicsFixture f;
+        LogCapture log;
+        f.object("terrain", {}).addComponent<HeightfieldCollider>([&](HeightfieldCollider& h) { h.setGrid(k.grid); });
+        f.world().syncTransforms();
+        EXPECT_FALSE(f.world().raycast({5, 10, 5}, Vec3::down()));
+        EXPECT_TRUE(log.contains("HeightfieldCollider on 'terrain' has no valid grid; it collides with nothing"));
+    }
 }
