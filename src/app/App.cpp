@@ -25,6 +25,8 @@
 #include "platform/render/RenderQuality.h"
 #include "platform/ui/ScriptedClick.h"
 #include "platform/ui/UiDump.h"
+#include "generation/SpawnNPCManager.h"
+#include "player/AutoplayBot.h"
 #include "player/PlayerDump.h"
 
 #include <SDL.h>
@@ -119,6 +121,9 @@ bool Application::buildRuntime()
     if (options_.mazeSize)
         GameplayWaveSimulator::mazeSize = *options_.mazeSize;
     SoundCaptions::forceOn = options_.captions;
+    AutoplayBot::requested = options_.autoplay;
+    if (options_.noEnemy)
+        SpawnNPCManager::npcIndex = -1;
     registerScenes(runtime_->scenes());
     // Before anything is written to the data directory.
     if (!options_.levelFile.empty() && !registerLevelFile())
@@ -161,6 +166,7 @@ bool Application::buildRuntime()
     installFrontendDump(*runtime_);
     installLevelDump(*runtime_);
     installPlayerDump(*runtime_);
+    installAutoplayDump(*runtime_);
     installEnemyDump(*runtime_);
     // A headless run is a function of its seed and script: the machine's
     // network does not decide it, so it is reachable unless cut.

@@ -84,6 +84,8 @@ std::vector<Option> options()
         {"--headless", false, flag(&CommandLine::headless)},
         {"--touch", false, flag(&CommandLine::touch)},
         {"--captions", false, flag(&CommandLine::captions)},
+        {"--autoplay", false, flag(&CommandLine::autoplay)},
+        {"--no-enemy", false, flag(&CommandLine::noEnemy)},
         {"--list-scenes", false, flag(&CommandLine::listScenes)},
         {"--help", false, flag(&CommandLine::help)},
         {"--scene", true, text("--scene", &CommandLine::scene)},
@@ -233,6 +235,8 @@ std::string_view usageText()
            "                       else the installed or source assets)\n"
            "  --touch              start in touch mode\n"
            "  --captions           show the sound captions whatever the stored setting\n"
+           "  --autoplay           the player plays the level by itself\n"
+           "  --no-enemy           build the levels without their enemy\n"
            "  --network on|off     the device's network as given, whatever the system's\n"
            "                       (headless default: on)\n"
            "  --ad-fill-rate R     share of ad loads the test ad network fills (0 to 1)\n"

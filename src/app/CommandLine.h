@@ -31,6 +31,8 @@ struct CommandLine
     int height = 720;
     std::optional<int> mazeSize;      // side of the generated maze in rooms (1 to 50)
     bool captions = false;            // sound captions on, whatever the stored setting
+    bool autoplay = false;            // the player plays itself (AutoplayBot)
+    bool noEnemy = false;             // levels are built without their enemy
     std::optional<bool> network;      // the device's reachability as given (on/off); none: the system's
     std::optional<double> adFillRate; // the test ad network's settings over assets/ads.txt
     std::optional<double> adLoadDelay;

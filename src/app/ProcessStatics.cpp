@@ -3,6 +3,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "level/SharedState.h"
 #include "platform/core/ProcessStatics.h"
+#include "player/AutoplayBot.h"
 
 namespace hf
 {
@@ -11,6 +12,7 @@ void resetProcessStatics()
 {
     resetPlatformStatics();
     resetSharedState();
+    AutoplayBot::requested = false;
     Travane::ResetProcessStatics();
 }
 

@@ -34,6 +34,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/services/StopwatchTimer.h"
 #include "platform/ui/Label.h"
+#include "player/FirstPersonController.h"
 
 #include <cmath>
 
@@ -227,7 +228,13 @@ private:
     void enemy()
     {
         GameObject& nav = s_.createObject("NavMesh", &layout_.root());
-        nav.addComponent<NavMeshSurface>();
+        // Baked for the player's capsule: with the default 2 m clearance and
+        // 0.5 m radius, voxel rounding shuts every 2.2 m by 1.5 m door and
+        // cuts the mesh into rooms.
+        nav.addComponent<NavMeshSurface>([](NavMeshSurface& n) {
+            n.settings.agentHeight = FirstPersonController::kStandHeight;
+            n.settings.agentRadius = 0.4f;
+        });
         nav.addComponent<BakeNavMeshOnStart>();
         const std::vector<Vec3>& points = layout_.built().patrolPoints;
         if (points.empty())

@@ -27,6 +27,7 @@
 #include "content/frontend/LevelEffects.h"
 #include "frontend/OptionManager.h"
 #include "platform/render/BrightnessEffect.h"
+#include "player/AutoplayBot.h"
 #include "player/FirstPersonController.h"
 #include "player/FixedButton.h"
 #include "player/FixedTouchField.h"
@@ -270,6 +271,8 @@ PlayerObjects buildPlayer(Scene& s, const PlayerSetup& setup)
     });
 
     buildControls(s, *out.controller, out, setup.controlsShown);
+    if (AutoplayBot::requested)
+        root.addComponent<AutoplayBot>();
     return out;
 }
 
