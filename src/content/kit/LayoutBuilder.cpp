@@ -10,6 +10,7 @@
 #include "level/DestroyWithDelay.h"
 #include "level/DocumentItemManager.h"
 #include "level/RotateItemAround.h"
+#include "level/WaterFall.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -80,6 +81,7 @@ struct LayoutPieces
         case CellKind::DoorEastWest: door(s, *s.b.root_, false, s.tag); break;
         case CellKind::DoorSlot: doorSlot(s); break;
         case CellKind::Water: water(s); break;
+        case CellKind::FlowingWater: flowingWater(s); break;
         case CellKind::PipeUpright:
         case CellKind::PipeEastWest:
         case CellKind::PipeNorthSouth: pipe(s, k); break;
@@ -171,6 +173,16 @@ struct LayoutPieces
     {
         GameObject& o = kit::child(*s.b.root_, "Water_" + s.tag, s.at + Vec3{0, 0.06f, 0});
         kit::mesh(o, s.b.shared_->water, s.b.m_->water, kit::NoShadows);
+    }
+
+    static void flowingWater(const Site& s)
+    {
+        GameObject& o = kit::child(*s.b.root_, "FlowingWater_" + s.tag, s.at + Vec3{0, 0.06f, 0});
+        kit::mesh(o, s.b.shared_->water, s.b.m_->flowingWater, kit::NoShadows);
+        o.addComponent<WaterFall>([&](WaterFall& w) {
+            w.mat = s.b.m_->flowingWater;
+            w.fallSpeed = 0.25f;
+        });
     }
 
     static void pipe(const Site& s, CellKind kind)

@@ -28,6 +28,7 @@ constexpr Glyph kGlyphs[] = {
     {'l', CellKind::SteadyLamp},    {'r', CellKind::EmergencyLamp},  {'A', CellKind::PropAnchor},
     {'~', CellKind::Water},         {'I', CellKind::PipeUpright},    {'-', CellKind::PipeEastWest},
     {'|', CellKind::PipeNorthSouth}, {'+', CellKind::DoorSlot},
+    {'w', CellKind::FlowingWater},
 };
 
 bool cellKindOf(char c, CellKind& kind)

@@ -35,6 +35,7 @@ enum class CellKind
     PipeEastWest,   // '-'
     PipeNorthSouth, // '|'
     DoorSlot,       // '+'
+    FlowingWater,   // 'w': a channel's current
 };
 
 // Rows and columns a map may have: a 200 × 200 level already takes seconds

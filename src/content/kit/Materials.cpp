@@ -41,6 +41,10 @@ std::shared_ptr<const LevelMaterials> makeLevelMaterials()
     m->pipe->setFloat("_Smoothness", 0.5f);
     m->water = material("Water", Color(0.08f, 0.11f, 0.1f, 0.85f));
     m->water->setFloat("_Smoothness", 0.95f);
+    // Streaked, so the current shows as the texture scrolls.
+    m->flowingWater = Material::create("FlowingWater", Color(0.12f, 0.17f, 0.15f, 0.9f),
+                                       ProceduralTextures::noise(128, 14, Color::fromHex(0x10201c), Color::fromHex(0x4a6a60), 6.0f));
+    m->flowingWater->setFloat("_Smoothness", 0.95f);
     return m;
 }
 

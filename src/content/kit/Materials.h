@@ -22,7 +22,7 @@ struct LevelMaterials
     std::shared_ptr<Material> wall, floor, ceiling, frame, door;
     std::shared_ptr<Material> paper, stand, coin, speed, blood;
     std::shared_ptr<Material> lamp, warmLamp, emergencyLamp;
-    std::shared_ptr<Material> pipe, water;
+    std::shared_ptr<Material> pipe, water, flowingWater;
 };
 
 // The procedural textures take a few milliseconds: make the set once per level.
