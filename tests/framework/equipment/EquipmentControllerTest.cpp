@@ -3,6 +3,7 @@
 #include "framework/player/PlayerInput_PC.h"
 #include "platform/core/InputEvent.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,26 @@ TEST_F(Controller, AimAndReloadExcludeEachOtherAndTheRunAndTheAirEndsTheAim)
     player->IsGrounded.Set(true);
     player->Prone.ForceStart();
     EXPECT_FALSE(player->Reload.TryStart());
+}
+
+TEST_F(Controller, SomethingCloseEndsTheAimAndTheUseModeWaitsForReloadsAndRuns)
+{
+    pistol->EInfo().Aiming.Enabled = true;
+    Hold(pistolItem);
+    ASSERT_TRUE(player->Aim.TryStart());
+    hf::GameObject& wall = object("Wall");
+    auto& box = wall.addComponent<hf::BoxCollider>();
+    player->ObjectInProximity.Set(hf::Ref<hf::Collider>(&box));
+    EXPECT_FALSE(player->Aim.Active());
+
+    for (Activity<>* blocker : {&player->Reload, &player->Run})
+    {
+        blocker->ForceStart();
+        EXPECT_FALSE(player->ChangeUseMode.Try());
+        blocker->ForceStop();
+    }
+    EXPECT_TRUE(player->ChangeUseMode.Try());
+    EXPECT_EQ(pistol->modeChanges, 1);
 }
 
 TEST_F(Controller, DeathPutsTheHandsAwayAndDropsAPendingChange)

@@ -56,6 +56,7 @@ public:
     int uses = 0;
     int useStarts = 0;
     int useEnds = 0;
+    int modeChanges = 0;
     std::vector<Travane::Ray> lastRays;
 
     bool TryUseOnce(std::span<const Travane::Ray> rays, int) override { return Use(rays); }
@@ -66,6 +67,7 @@ public:
     bool IsDoneReloading() override { return doneReloading; }
     void OnUseStart() override { ++useStarts; }
     void OnUseEnd() override { ++useEnds; }
+    bool TryChangeUseMode() override { return ++modeChanges > 0; }
 
 private:
     bool Use(std::span<const Travane::Ray> rays)
