@@ -26,6 +26,7 @@ namespace
 {
 
 constexpr float kDoorHeight = 2.2f;
+constexpr float kCrateHeight = 1.4f;
 const Vec3 kPickupTrigger{1.0f, 1.8f, 1.0f};
 
 // A short-lived glow for pick-ups.
@@ -56,7 +57,7 @@ void spin(GameObject& model, float speed)
 struct LayoutBuilder::Shared
 {
     std::shared_ptr<Mesh> floorTile, ceilingTile, sheet, disc, capsule, lampBox, emergencyBox, water, pipeUp, pipeAcross;
-    std::shared_ptr<Mesh> standPost, standTop, standFoot;
+    std::shared_ptr<Mesh> standPost, standTop, standFoot, crate;
     TemplateRef docBurst, moneyBurst, speedBurst;
     AudioClipRef pickDocument, pickCoin;
 };
@@ -82,6 +83,7 @@ struct LayoutPieces
         case CellKind::DoorSlot: doorSlot(s); break;
         case CellKind::Water: water(s); break;
         case CellKind::FlowingWater: flowingWater(s); break;
+        case CellKind::Crate: crate(s); break;
         case CellKind::PipeUpright:
         case CellKind::PipeEastWest:
         case CellKind::PipeNorthSouth: pipe(s, k); break;
@@ -183,6 +185,15 @@ struct LayoutPieces
             w.mat = s.b.m_->flowingWater;
             w.fallSpeed = 0.25f;
         });
+    }
+
+    // Stacked goods: lower than the ceiling, so light passes over them.
+    static void crate(const Site& s)
+    {
+        const Vec3 size{s.b.layout_.cell * 0.85f, kCrateHeight, s.b.layout_.cell * 0.85f};
+        GameObject& o = kit::child(*s.b.root_, "Crate_" + s.tag, s.at + Vec3{0, kCrateHeight * 0.5f, 0});
+        kit::mesh(o, s.b.shared_->crate, s.b.m_->door);
+        kit::solid(o, size);
     }
 
     static void pipe(const Site& s, CellKind kind)
@@ -384,6 +395,7 @@ void LayoutBuilder::buildStructure()
     shared_->water = Meshes::plane(c, c);
     shared_->pipeUp = Meshes::cylinder(0.18f, h, 16);
     shared_->pipeAcross = Meshes::cylinder(0.12f, c, 12);
+    shared_->crate = Meshes::box({c * 0.85f, kCrateHeight, c * 0.85f});
     // One slab under the whole map for walking; tiles on top for looks.
     const Vec3 far = layout_.centre(0, layout_.columnCount() - 1);
     GameObject& ground = kit::child(*root_, "Ground", offset_ + Vec3{far.x * 0.5f, -0.25f, far.z * 0.5f});

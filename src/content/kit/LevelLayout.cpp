@@ -28,7 +28,7 @@ constexpr Glyph kGlyphs[] = {
     {'l', CellKind::SteadyLamp},    {'r', CellKind::EmergencyLamp},  {'A', CellKind::PropAnchor},
     {'~', CellKind::Water},         {'I', CellKind::PipeUpright},    {'-', CellKind::PipeEastWest},
     {'|', CellKind::PipeNorthSouth}, {'+', CellKind::DoorSlot},
-    {'w', CellKind::FlowingWater},
+    {'w', CellKind::FlowingWater},  {'c', CellKind::Crate},
 };
 
 bool cellKindOf(char c, CellKind& kind)
@@ -267,7 +267,7 @@ CellKind LevelLayout::at(int row, int column) const
 bool LevelLayout::walkable(int row, int column) const
 {
     const CellKind k = at(row, column);
-    return k != CellKind::Void && k != CellKind::Wall && k != CellKind::PipeUpright;
+    return k != CellKind::Void && k != CellKind::Wall && k != CellKind::PipeUpright && k != CellKind::Crate;
 }
 
 Vec3 LevelLayout::centre(int row, int column) const

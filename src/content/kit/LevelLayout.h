@@ -36,6 +36,7 @@ enum class CellKind
     PipeNorthSouth, // '|'
     DoorSlot,       // '+'
     FlowingWater,   // 'w': a channel's current
+    Crate,          // 'c' (blocks the cell)
 };
 
 // Rows and columns a map may have: a 200 × 200 level already takes seconds
