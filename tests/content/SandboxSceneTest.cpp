@@ -148,13 +148,17 @@ TEST_F(SandboxRun, TheRedPadHurtsAndTheGreenOneHeals)
 
 TEST_F(SandboxRun, WalkingOffTheTenMetreLedgeHurtsAndLandsWithTheGrassImpact)
 {
-    // Across to the ramp, up it to the top ledge and off its far side.
-    const nlohmann::json state =
-        run("0.2 key_down D\n7.9 key_up D\n8.0 key_down W\n26.0 key_up W\n26.1 key_down D\n29.0 key_up D\n", 31.0);
+    // Across to the ramp, up it to the top ledge and off its far end.
+    nlohmann::json state = run("0.2 key_down D\n7.9 key_up D\n8.0 key_down W\n26.0 key_up W\n", 27.0);
     EXPECT_EQ(state["PlayerVitals"]["alive"], true);
     EXPECT_LT(state["PlayerVitals"]["health"].get<float>(), 100.0f);
     const nlohmann::json& recent = state["SurfaceManager"]["recentEffects"];
     EXPECT_NE(std::find(recent.begin(), recent.end(), "Grass_FallImpact"), recent.end());
+    // Then east over the grass below, standing on it.
+    state = run("27.1 key_down D\n29.0 key_up D\n", 30.0);
+    EXPECT_EQ(state["PlayerMovement"]["grounded"], true);
+    EXPECT_NEAR(state["PlayerMovement"]["position"][1].get<float>(), 0.02f, 0.02f);
+    EXPECT_EQ(state["SurfaceManager"]["recentEffects"][0], "Grass_SoftFootstep");
 }
 
 TEST_F(SandboxRun, TheDoorOpensIntoTheHouseWithItsWoodenFloor)

@@ -94,7 +94,9 @@ GameObject& slope(Transform& parent, const std::string& name, float x0, float x1
 
 void ground(Transform& root, const SandboxMaterials& m)
 {
-    floor(root, "Grass", -40, 40, -30, 50, 0.0f, m.grass, "Grass", 0.5f);
+    // Well past the 10 m ledge's far end: a walk off it lands some 5 m on,
+    // and a capsule carried onto the slab's rim would hang there.
+    floor(root, "Grass", -40, 40, -30, 70, 0.0f, m.grass, "Grass", 0.5f);
     floor(root, "DirtPath", -1.5f, 1.5f, -14, 16, 0.02f, m.dirt, "Dirt");
     floor(root, "DirtPatch", -8, -2, -14, -8, 0.02f, m.dirt, "Dirt");
     floor(root, "WaterStrip", -24, -18, -12, 12, 0.03f, m.water, "Water");

@@ -297,3 +297,21 @@ TEST_F(MovementTest, DeathStopsTheMotor)
     player->Death.Send();
     EXPECT_EQ(movement->DesiredVelocityLocal(), hf::Vec3{});
 }
+
+TEST(MovementFall, AFallFromAnyHeightEndsStandingOnTheSlab)
+{
+    // A 0.5 m slab over nothing, as the sandbox's ground is, clear of the
+    // rig's floor.
+    for (float h : {2.0f, 5.0f, 10.0f, 20.0f})
+    {
+        SCOPED_TRACE(h);
+        fwtest::PlayerRig rig;
+        rig.block("Slab", {300, -0.25f, 0}, {20, 0.5f, 20});
+        rig.frames(10);
+        rig.body->transform().setPosition({300, h, 0});
+        ASSERT_TRUE(rig.until([&] { return rig.player->IsGrounded.Get() && rig.feet().y < h - 0.5f; }));
+        rig.seconds(1.0f);
+        EXPECT_TRUE(rig.player->IsGrounded.Get());
+        EXPECT_NEAR(rig.feet().y, 0.02f, 0.02f);
+    }
+}
