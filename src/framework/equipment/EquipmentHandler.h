@@ -18,12 +18,17 @@
 //      arms' alike.
 //   4. Supporting components on the same object (recoil, effects) implement
 //      IEquipmentComponent: initialised once, told on every selection.
+//   5. A kind with settings of its own derives them from EquipmentItemInfo
+//      and points m_GeneralInfo.EquipmentInfo at the same asset, so the
+//      handler and the controller read its general, equip and aim groups.
 // The equipment controller decides which handler holds what and when; the
 // handler only does what it is told and refuses uses inside the equip and
 // unequip windows.
 //
 // The rig's motion (EquipmentPhysicsHandler on this object) listens to
-// OnChangeItem and reads the held item's physics settings and pivot.
+// OnChangeItem and reads the held item's physics settings and pivot, and
+// LastUseTime() for the pause after a use. Without an item use transform the
+// rays start at this object.
 #include "framework/core/Activity.h"
 #include "framework/core/Message.h"
 #include "framework/core/PlayerComponent.h"
