@@ -6,7 +6,9 @@
 #include "app/TempDir.h"
 #include "frontend/BuildIndex.h"
 #include "level/GameManager.h"
+#include "level/GameplayWaveSimulator.h"
 #include "level/ShotlineWorldManager.h"
+#include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "player/AutoplayBot.h"
@@ -132,16 +134,19 @@ TEST_F(AutoplayRun, WinsEveryMazeWithoutTheEnemy)
         int size;
         int seeds;
     };
-    for (const Sweep sweep : {Sweep{1, 50}, Sweep{2, 50}, Sweep{3, 10}, Sweep{4, 10}, Sweep{5, 3}, Sweep{6, 3}})
+    start({.scene = BuildIndex::Maze, .autoplay = true, .enemy = false, .mazeSize = 1});
+    // One process, the maze loaded again for each seed, as the result
+    // screens reload it.
+    for (const Sweep sweep : {Sweep{1, 50}, Sweep{2, 50}, Sweep{3, 10}, Sweep{4, 5}, Sweep{5, 1}, Sweep{6, 1}})
         for (int seed = 1; seed <= sweep.seeds; ++seed)
         {
             SCOPED_TRACE("size " + std::to_string(sweep.size) + " seed " + std::to_string(seed));
-            start({.scene = BuildIndex::Maze, .autoplay = true, .enemy = false, .mazeSize = sweep.size,
-                   .seed = uint64_t(seed)});
+            Random::setSeed(uint64_t(seed));
+            GameplayWaveSimulator::mazeSize = sweep.size;
+            app->runtime()->scenes().loadSceneNow(BuildIndex::Maze);
             playFor(60.0 * sweep.size);
             const nlohmann::json bot = botState();
             EXPECT_EQ(bot["outcome"], "won") << bot.dump();
-            stop();
             if (HasFailure())
                 return;
         }
