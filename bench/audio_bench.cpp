@@ -2,13 +2,17 @@
 // and synthesising the game's sounds the first time a scene asks for them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
 #include "content/sounds/GameSounds.h"
 #include "platform/audio/AudioService.h"
+#include "platform/audio/SoundMaker.h"
 #include "platform/core/Runtime.h"
 #include "platform/audio/Synth.h"
 
@@ -111,7 +115,8 @@ static void synthesise(benchmark::State& state, const std::vector<std::string>& 
     {
         Runtime rt;
         for (const std::string& name : names)
-            benchmark::DoNotOptimize(gameSound(rt, name).get());
+            if (AudioClipRef clip = gameSound(rt, name))
+                benchmark::DoNotOptimize(clip->pcm()); // the samples are made on first read
     }
 }
 static void BM_SynthesiseMusicWorld(benchmark::State& state) { synthesise(state, {"music_world"}); }
@@ -130,3 +135,30 @@ BENCHMARK(BM_SynthesiseMusicWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SynthesiseFootsteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SynthesiseChaseLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SynthesiseEverySound)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the game thread pays to have the tutorial's first two sounds made on
+// the worker: the requests and a pump, against the wait for the worker.
+static void BM_RequestTutorialSoundsFromTheWorker(benchmark::State& state)
+{
+    double waited = 0.0;
+    std::vector<std::unique_ptr<Runtime>> done; // freed after the timing
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Runtime& rt = *done.emplace_back(std::make_unique<Runtime>());
+        const AudioClipRef sounds[] = {gameSound(rt, "music_intro"), gameSound(rt, "ambience_drone")};
+        auto maker = std::make_unique<SoundMaker>(SoundMaker::Mode::Worker);
+        state.ResumeTiming();
+        for (const AudioClipRef& clip : sounds)
+            maker->request(clip, true);
+        maker->pump();
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        maker->finish();
+        waited += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        maker.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worker_ms"] = benchmark::Counter(waited / double(state.iterations()));
+}
+BENCHMARK(BM_RequestTutorialSoundsFromTheWorker)->Unit(benchmark::kMicrosecond)->Iterations(5);
