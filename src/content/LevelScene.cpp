@@ -201,7 +201,8 @@ class LevelAssembly
 {
 public:
     LevelAssembly(Scene& scene, const LevelLayout& layout, const LevelSceneSetup& setup)
-        : s_(scene), setup_(setup), m_(kit::makeLevelMaterials()), layout_(scene, layout, m_)
+        : s_(scene), setup_(setup), m_(setup.materials ? setup.materials : kit::makeLevelMaterials()),
+          layout_(scene, layout, m_)
     {
     }
 

@@ -46,6 +46,8 @@ struct LevelSceneSetup
     float runSpeed = 12.0f;
     // The level's own enemy; none: the one chosen in the shop.
     std::optional<EnemyKind> enemy;
+    // The level's own walls, floors and ceilings; none: the kit's set.
+    std::shared_ptr<const kit::LevelMaterials> materials;
 };
 
 void buildLevelScene(Scene& scene, const LevelSceneSetup& setup);
