@@ -1,8 +1,12 @@
 // The autoplay player on an open floor (no navigation mesh, so it heads
 // straight for its target): it walks and turns through the controller's
-// touch inputs, and gives up on a target it cannot reach.
+// touch inputs, gives up on a target it cannot reach, and spends a card
+// when chased.
 #include "PlayerFixture.h"
 
+#include "cards/CardsInventoryManager.h"
+#include "cards/InvisibleCardManager.h"
+#include "enemy/NPC_Behave.h"
 #include "level/CoinItemManager.h"
 #include "level/DocumentItemManager.h"
 #include "level/GameManager.h"
@@ -118,4 +122,31 @@ TEST(AutoplayBot, TakesTheTouchBridgesPlaceAndDumpsItsState)
     EXPECT_EQ(entry["documentsLeft"], 1);
     EXPECT_EQ(entry["outcome"], "running");
     EXPECT_NEAR(entry["time"].get<float>(), 1.0f, 0.05f);
+}
+
+TEST(AutoplayBot, SpendsTheInvisibilityCardOnlyWhenTheEnemyChases)
+{
+    for (bool chasing : {false, true})
+    {
+        SCOPED_TRACE(chasing);
+        CardsInventoryManager* cards = nullptr;
+        PlayerFixture f(true, {}, [&](Scene& s) {
+            startedLevel(s);
+            item<DocumentItemManager>(s, "Doc", "Doc", {0, 1, 20});
+            // Held inactive: only its chase flag is read.
+            GameObject& enemy = s.createObject("Enemy");
+            enemy.setActive(false);
+            NPC_Behave::instance = Ref<NPC_Behave>(enemy.addComponent<NPC_Behave>());
+            NPC_Behave::instance->isChasing = chasing;
+            GameObject& inventory = s.createObject("Cards");
+            auto& invisible = inventory.addComponent<InvisibleCardManager>();
+            cards = &inventory.addComponent<CardsInventoryManager>(
+                [&](CardsInventoryManager& c) { c.invisibleManager = Ref<InvisibleCardManager>(invisible); });
+        });
+        cards->invisibleCount = 1; // the stored count was read on start
+        f.player.root->addComponent<AutoplayBot>();
+        f.seconds(0.5f);
+        EXPECT_EQ(cards->invisibleCount, chasing ? 0 : 1);
+        EXPECT_EQ(cards->invisibleManager->isInvisible, chasing);
+    }
 }
