@@ -9,11 +9,13 @@
 #include "platform/core/StateDump.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlKeyNames.h"
+#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <variant>
@@ -169,6 +171,26 @@ TEST_F(SandboxRun, TheDoorOpensIntoTheHouseWithItsWoodenFloor)
     state = run("9.0 key_down W\n12.0 key_up W\n", 12.5);
     EXPECT_GT(state["PlayerMovement"]["position"][2].get<float>(), 7.0f) << "through the doorway";
     EXPECT_EQ(state["SurfaceManager"]["recentEffects"][0], "Wood_SoftFootstep");
+}
+
+TEST_F(SandboxRun, TheViewComesBackLevelAfterTurningWithTheMouse)
+{
+    // Half a second of turning right and pitching down, walking, a quarter
+    // of a second back the other way, standing, then a second of rest.
+    std::string script = "0.1 key_down W\n";
+    for (int i = 0; i < 30; ++i)
+        script += std::to_string(0.5 + i / 60.0) + " mouse_move 30 6\n";
+    script += "1.0 key_up W\n";
+    for (int i = 0; i < 15; ++i)
+        script += std::to_string(1.5 + i / 60.0) + " mouse_move -30 -6\n";
+    const nlohmann::json state = run(script, 3.0);
+    EXPECT_GT(state["PlayerCamera"]["yaw"].get<float>(), 5.0f);
+    const Camera* camera = rt.scenes().activeScene()->findObjectOfType<Camera>();
+    ASSERT_NE(camera, nullptr);
+    // The camera's right axis level again: only the idle noise's hundredths
+    // of a degree of roll remain.
+    const float roll = std::asin(camera->transform().right().y) * Mathf::Rad2Deg;
+    EXPECT_NEAR(roll, 0.0f, 0.2f);
 }
 
 TEST_F(SandboxRun, EscapePausesWithThePanelAndResumes)
