@@ -17,8 +17,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Terrain.h"
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Travane
@@ -159,11 +161,24 @@ SurfaceInfo* SurfaceManager::GetSurfaceInfo(const hf::RaycastHit& hitInfo) const
         return nullptr;
     if (const auto* identity = collider->gameObject().getComponent<SurfaceIdentity>())
         return identity->Surface().empty() ? nullptr : FindByName(identity->Surface());
-    const hf::Texture* texture = MeshTexture(*collider, hitInfo);
-    if (!texture)
-        return m_DefaultSurfaceInfo;
-    auto found = m_SurfaceOfTexture.find(texture->name());
+    auto found = m_SurfaceOfTexture.find(PaintName(*collider, hitInfo));
     return found == m_SurfaceOfTexture.end() ? m_DefaultSurfaceInfo : found->second;
+}
+
+std::string SurfaceManager::PaintName(const hf::Collider& collider, const hf::RaycastHit& hit)
+{
+    // A terrain's own mesh carries the blend, not the ground's picture.
+    if (const auto* terrain = collider.gameObject().getComponent<hf::Terrain>())
+    {
+        if (!terrain->data)
+            return {};
+        const hf::LayerWeights w = terrain->dominantLayerAt(hit.point);
+        const auto& layers = terrain->data->layers;
+        const bool painted = std::any_of(w.weights.begin(), w.weights.end(), [](float x) { return x > 0.0f; });
+        return painted && w.layer >= 0 && size_t(w.layer) < layers.size() ? layers[size_t(w.layer)].name : "";
+    }
+    const hf::Texture* texture = MeshTexture(collider, hit);
+    return texture ? texture->name() : "";
 }
 
 void SurfaceManager::SpawnEffect(const hf::RaycastHit& hitInfo, SurfaceEffects effectType, float audioVolume)

@@ -71,6 +71,9 @@ public:
 private:
     SurfaceInfo* FindByName(const std::string& name) const;
     static const hf::Texture* MeshTexture(const hf::Collider& collider, const hf::RaycastHit& hit);
+    // The name surfaces register for what was hit: a terrain's dominant
+    // layer there, else the mesh's texture; empty for neither.
+    static std::string PaintName(const hf::Collider& collider, const hf::RaycastHit& hit);
     void BuildSurface(const SurfaceDefinition& definition, PoolingManager& pools);
     void Play(SurfaceInfo& surface, SurfaceEffects effectType, float audioVolume, hf::Vec3 position,
               hf::Quat rotation);

@@ -15,6 +15,7 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Terrain.h"
 #include "platform/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,33 @@ TEST_F(Surfaces, TheSurfaceOfAHitFollowsIdentityThenTextureThenDefault)
     EXPECT_EQ(surfaceOf(textured("Steel")), "Metal");
     EXPECT_EQ(surfaceOf(textured("Granite")), "Wood");  // unregistered: the default
     EXPECT_EQ(surfaceOf(bare), "Wood");                 // no renderer: the default
+}
+
+TEST_F(Surfaces, OnATerrainTheDominantLayerAtTheHitNamesTheSurface)
+{
+    // 6 m along x in three texels: all Steel; Oak over Steel; Granite.
+    auto data = std::make_shared<hf::TerrainData>();
+    data->size = {6, 2};
+    data->setHeights(2, 2, {0, 0, 0, 0});
+    for (const char* name : {"Steel", "Oak", "Granite"})
+        data->layers.push_back({name, std::make_shared<hf::Texture>(hf::Image{}, name)});
+    ASSERT_TRUE(data->setAlphamaps(3, 1, {1, 0, 0, 0.4f, 0.6f, 0, 0, 0, 1}));
+    hf::GameObject& ground = f.object("Ground");
+    ground.transform().setPosition({10, 0, 10});
+    ground.addComponent<hf::BoxCollider>();
+    ground.addComponent<hf::Terrain>([&](hf::Terrain& t) { t.data = data; });
+    const struct
+    {
+        float x;
+        const char* surface;
+    } cases[] = {{11, "Metal"}, {13, "Wood"}, {15, "Wood"}}; // Granite is unregistered: the default
+    for (const auto& c : cases)
+    {
+        hf::RaycastHit hit = hitOn(ground);
+        hit.point = {c.x, 0, 11};
+        const Travane::SurfaceInfo* s = manager->GetSurfaceInfo(hit);
+        EXPECT_EQ(s ? s->Name : "none", c.surface) << c.x;
+    }
 }
 
 TEST_F(Surfaces, AMeshColliderHitWithoutAValidTriangleHasNoTexture)
