@@ -35,9 +35,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
-#include <filesystem>
 namespace hf
 {
 
@@ -80,8 +80,6 @@ bool Application::start()
     return ready_;
 }
 
-bool Application::readScript()
-{
 // A layout file from the command line, played as a by-name scene. A file
 // that does not parse stops the run before anything is built.
 bool Application::registerLevelFile()
@@ -97,6 +95,8 @@ bool Application::registerLevelFile()
     return true;
 }
 
+bool Application::readScript()
+{
     if (options_.inputScript.empty())
         return true;
     auto loaded = loadInputScript(options_.inputScript, sdlKeyName);

@@ -89,9 +89,9 @@ std::vector<Option> options()
         {"--list-scenes", false, flag(&CommandLine::listScenes)},
         {"--help", false, flag(&CommandLine::help)},
         {"--scene", true, text("--scene", &CommandLine::scene)},
+        {"--level", true, text("--level", &CommandLine::levelFile)},
         {"--data-dir", true, text("--data-dir", &CommandLine::dataDir)},
         {"--asset-dir", true, text("--asset-dir", &CommandLine::assetDir)},
-        {"--level", true, text("--level", &CommandLine::levelFile)},
         {"--input", true, text("--input", &CommandLine::inputScript)},
         {"--dump", true, text("--dump", &CommandLine::dumpPath)},
         {"--screenshot", true, text("--screenshot", &CommandLine::screenshotPath)},
@@ -151,10 +151,10 @@ std::vector<Option> options()
 
 std::optional<std::string> checkCombination(const CommandLine& c)
 {
-    if (!c.screenshotPath.empty())
-    {
     if (!c.levelFile.empty() && !c.scene.empty())
         return "--level and --scene both name what to play; give one";
+    if (!c.screenshotPath.empty())
+    {
         if (!c.frames)
             return "--screenshot needs --frames N";
         if (*c.frames == 0)
@@ -225,9 +225,9 @@ std::string_view usageText()
     return "usage: hushfall [options]\n"
            "  --headless           run without window, GPU or sound device (frame time 1/60 s)\n"
            "  --scene NAME|INDEX   start in that scene (default: build index 0)\n"
+           "  --level FILE         play the level layout in FILE (see assets/levels/README.md)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
-           "  --level FILE         play the level layout in FILE (see assets/levels/README.md)\n"
            "  --seed N             fix every random draw\n"
            "  --maze-size N        side of the generated maze in rooms (1 to 50)\n"
            "  --data-dir DIR       keep preferences and other written files in DIR\n"
