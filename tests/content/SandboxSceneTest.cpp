@@ -99,6 +99,9 @@ TEST_F(SandboxRun, FootstepsSoundOfTheGroundWalkedOn)
         const char* script;
         double seconds;
     } walks[] = {
+        // Ahead along the dirt path, then right off it onto the grass: the
+        // ground's terrain layers.
+        {"Dirt", "0.2 key_down W\n2.2 key_up W\n", 2.2},
         // Right off the dirt path onto the grass.
         {"Grass", "0.2 key_down D\n1.2 key_up D\n1.3 key_down W\n2.3 key_up W\n", 2.3},
         // Then on along the wooden deck.

@@ -27,12 +27,15 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Terrain.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Label.h"
 
 #include <cmath>
@@ -92,13 +95,57 @@ GameObject& slope(Transform& parent, const std::string& name, float x0, float x1
     return o;
 }
 
+// A picture of one colour, made when first read.
+std::shared_ptr<Texture> plainPicture(const std::string& name, Color c)
+{
+    return std::make_shared<Texture>(
+        [c] {
+            Image image(4, 4);
+            for (size_t i = 0; i < image.rgba.size(); i += 4)
+                for (size_t k = 0; k < 4; ++k)
+                    image.rgba[i + k] = uint8_t(Mathf::clamp01(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : 1.0f) * 255.0f);
+            return image;
+        },
+        name);
+}
+
+// The flat ground, a terrain painted grass with dirt on the path and the patch
+// (its layers named as the surfaces' textures are). It reaches well past the
+// 10 m ledge's far end: a walk off it lands some 5 m on.
+void terrainGround(Transform& root)
+{
+    constexpr float X0 = -40, Z0 = -30, SizeX = 80, SizeZ = 100, Texel = 0.5f;
+    auto data = std::make_shared<TerrainData>();
+    data->size = {SizeX, SizeZ};
+    data->setHeights(2, 2, {0, 0, 0, 0});
+    data->layers = {{"Grass", plainPicture("Grass", Color(0.2f, 0.34f, 0.14f))},
+                    {"Dirt", plainPicture("Dirt", Color(0.36f, 0.26f, 0.17f))}};
+    const int w = int(SizeX / Texel), h = int(SizeZ / Texel);
+    const struct
+    {
+        float x0, x1, z0, z1;
+    } dirt[] = {{-1.5f, 1.5f, -14, 16}, {-8, -2, -14, -8}};
+    std::vector<float> weights(size_t(w) * size_t(h) * 2);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+        {
+            const float x = X0 + (float(i) + 0.5f) * Texel, z = Z0 + (float(j) + 0.5f) * Texel;
+            bool onDirt = false;
+            for (const auto& d : dirt)
+                onDirt = onDirt || (x > d.x0 && x < d.x1 && z > d.z0 && z < d.z1);
+            weights[(size_t(j) * size_t(w) + size_t(i)) * 2 + (onDirt ? 1 : 0)] = 1.0f;
+        }
+    data->setAlphamaps(w, h, std::move(weights));
+    GameObject& o = kit::child(root, "Ground", {X0, 0, Z0});
+    o.addComponent<HeightfieldCollider>([&](HeightfieldCollider& c) {
+        c.setGrid({data->countX(), data->countZ(), SizeX, SizeZ, data->heightsInMetres()});
+    });
+    o.addComponent<Terrain>([&](Terrain& t) { t.data = data; });
+}
+
 void ground(Transform& root, const SandboxMaterials& m)
 {
-    // Well past the 10 m ledge's far end: a walk off it lands some 5 m on,
-    // and a capsule carried onto the slab's rim would hang there.
-    floor(root, "Grass", -40, 40, -30, 70, 0.0f, m.grass, "Grass", 0.5f);
-    floor(root, "DirtPath", -1.5f, 1.5f, -14, 16, 0.02f, m.dirt, "Dirt");
-    floor(root, "DirtPatch", -8, -2, -14, -8, 0.02f, m.dirt, "Dirt");
+    terrainGround(root);
     floor(root, "WaterStrip", -24, -18, -12, 12, 0.03f, m.water, "Water");
 }
 
