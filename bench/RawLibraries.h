@@ -7,11 +7,11 @@
 
 #include "platform/navigation/NavMeshTypes.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>

@@ -42,7 +42,10 @@ class StepListener : public Component
     HF_COMPONENT(StepListener)
 public:
     int steps = 0;
-    void awake() override { registerMethod("Step", [this] { ++steps; }); }
+    void awake() override
+    {
+        registerMethod("Step", [this] { ++steps; });
+    }
 };
 
 GameObject& buildFigure(Scene& scene, const std::shared_ptr<AnimatorController>& c)

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioEngine.h"
 #include "content/sounds/GameSounds.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/SoundMaker.h"
-#include "platform/core/Runtime.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/Runtime.h"
 
 using namespace hf;
 

@@ -97,8 +97,7 @@ static void BM_LevelChaseFrame(benchmark::State& state)
         state.counters["nav_bake_ms"] = msSince(bake);
     }
     while (app.runtime()->clock().unscaledTimeAsDouble() < kPlayFrom && app.step())
-    {
-    }
+    {}
     standBeforeTheEnemy(scene);
 
     std::vector<double> samples;

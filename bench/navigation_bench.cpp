@@ -5,26 +5,25 @@
 #include "RawLibraries.h"
 
 #include "platform/core/Log.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <new>
-
 
 using namespace hf;
 using namespace hf::test;
@@ -72,7 +71,12 @@ static void BM_NavBake(benchmark::State& state)
     report(state, raw, ours, "ms");
     state.counters["collect_share"] = percentile(collect, 0.5) / std::max(1e-9, percentile(ours, 0.5));
 }
-BENCHMARK(BM_NavBake)->Args({6, 0})->Args({20, 0})->Args({20, 4})->Args({50, 0})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_NavBake)
+    ->Args({6, 0})
+    ->Args({20, 0})
+    ->Args({20, 4})
+    ->Args({50, 0})
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 // Corner-to-corner path: raw findPath + findStraightPath against NavMesh::calculatePath.

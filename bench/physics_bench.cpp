@@ -18,7 +18,6 @@
 #include <memory>
 #include <random>
 
-
 using namespace hf;
 using namespace hf::test;
 

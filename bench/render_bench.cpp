@@ -73,9 +73,10 @@ void buildScene(Scene& s, bool shadows)
         Vec3 pos;
         Color color;
     };
-    for (L l : {L{LightType::Directional, {5, 20, -10}, Color(0.3f, 0.3f, 0.4f)},
-                L{LightType::Spot, {0, 8, -12}, Color::white()}, L{LightType::Point, {-10, 3, 10}, Color(1, 0.5f, 0.2f)},
-                L{LightType::Point, {12, 3, 25}, Color(0.4f, 0.6f, 1)}})
+    for (L l :
+         {L{LightType::Directional, {5, 20, -10}, Color(0.3f, 0.3f, 0.4f)},
+          L{LightType::Spot, {0, 8, -12}, Color::white()}, L{LightType::Point, {-10, 3, 10}, Color(1, 0.5f, 0.2f)},
+          L{LightType::Point, {12, 3, 25}, Color(0.4f, 0.6f, 1)}})
     {
         GameObject& o = s.createObject("Light");
         o.transform().setPosition(l.pos);
@@ -163,8 +164,7 @@ void BM_TutorialOpeningView(benchmark::State& state)
         return;
     }
     while (app.runtime()->clock().time() < 7.0f && app.step())
-    {
-    }
+    {}
     finishFrames(*app.runtime());
     const double cpuBefore = processCpuMs();
     for (auto _ : state)
@@ -174,7 +174,8 @@ void BM_TutorialOpeningView(benchmark::State& state)
     }
     DisplayStats s = displayStats(*app.runtime());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["cpu_ms_per_frame"] = (processCpuMs() - cpuBefore) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["cpu_ms_per_frame"] =
+        (processCpuMs() - cpuBefore) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["batches"] = s.batches;
     state.counters["triangles"] = s.triangles;

@@ -14,8 +14,7 @@ struct Spinner : Component
 };
 
 struct Idle : Component
-{
-};
+{};
 
 void setUpScene(Runtime& rt)
 {

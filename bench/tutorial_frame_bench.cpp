@@ -74,8 +74,7 @@ static void BM_TutorialFrame(benchmark::State& state)
         return;
     }
     while (app.runtime()->clock().unscaledTimeAsDouble() < kPlayFrom && app.step())
-    {
-    }
+    {}
 
     std::vector<double> samples;
     for (auto _ : state)

@@ -4,13 +4,14 @@
 #include "app/DebugDraw.h"
 #include "app/SceneList.h"
 #include "cards/SoundCaptions.h"
-#include "content/LevelScene.h"
 #include "content/ads/AdSetup.h"
-#include "content/kit/LevelLayout.h"
 #include "content/kit/AssetRoot.h"
+#include "content/kit/LevelLayout.h"
+#include "content/LevelScene.h"
 #include "enemy/EnemyDump.h"
 #include "framework/items/ItemDatabase.h"
 #include "frontend/FrontendDump.h"
+#include "generation/SpawnNPCManager.h"
 #include "level/SharedState.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
@@ -20,17 +21,16 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlKeyNames.h"
 #include "platform/render/Display.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/AdTestNetwork.h"
-#include "platform/render/RenderQuality.h"
 #include "platform/ui/ScriptedClick.h"
 #include "platform/ui/UiDump.h"
-#include "generation/SpawnNPCManager.h"
 #include "player/AutoplayBot.h"
 #include "player/PlayerDump.h"
 
-#include <SDL.h>
 #include <nlohmann/json.hpp>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -218,7 +218,7 @@ bool Application::installDisplayIfWanted()
     // A fixed-step run gains nothing from waiting for the screen.
     display.vsync = !options_.headless;
     if (!installDisplay(*runtime_, display))
-        return fail(ExitRunFailed, display.headless ? "cannot start the null display"
+        return fail(ExitRunFailed, display.headless    ? "cannot start the null display"
                                    : display.offscreen ? "cannot create an offscreen GL context"
                                                        : "cannot open the window");
     displayInstalled_ = true;
@@ -412,8 +412,7 @@ int Application::run()
     if (!start())
         return exitCode_;
     while (step())
-    {
-    }
+    {}
     return finish();
 }
 

@@ -19,7 +19,6 @@ public:
 };
 
 class DeviceService : public RuntimeService, public DeviceServices
-{
-};
+{};
 
 } // namespace hf

@@ -66,7 +66,8 @@ std::vector<Option> options()
         return [name, field](CommandLine& c, std::string_view v) -> std::optional<std::string> {
             auto n = parseUnsigned(v);
             if (!n || *n == 0 || *n > maxWindowSide)
-                return std::string(name) + " needs a whole number of pixels from 1 to 16384, not '" + std::string(v) + "'";
+                return std::string(name) + " needs a whole number of pixels from 1 to 16384, not '" + std::string(v) +
+                       "'";
             c.*field = int(*n);
             return std::nullopt;
         };

@@ -14,20 +14,20 @@ namespace hf
 struct CommandLine
 {
     bool headless = false;
-    std::string scene;                // name or build index; empty: build index 0
-    std::string levelFile;            // a level layout file to play instead of a scene; empty: none
+    std::string scene;     // name or build index; empty: build index 0
+    std::string levelFile; // a level layout file to play instead of a scene; empty: none
     std::optional<std::uint64_t> frames;
-    std::optional<double> seconds;    // game time
+    std::optional<double> seconds; // game time
     std::uint64_t seed = 0;
-    std::string dataDir;              // empty: the user's data directory
-    std::string assetDir;             // empty: HUSHFALL_ASSET_DIR, else the installed or source assets
+    std::string dataDir;  // empty: the user's data directory
+    std::string assetDir; // empty: HUSHFALL_ASSET_DIR, else the installed or source assets
     bool touch = false;
     bool listScenes = false;
     bool help = false;
-    std::string inputScript;          // empty: none
-    std::string dumpPath;             // "-" is standard output; empty: none
-    std::string screenshotPath;       // empty: none; needs `frames`
-    int width = 1280;                 // window size in pixels
+    std::string inputScript;    // empty: none
+    std::string dumpPath;       // "-" is standard output; empty: none
+    std::string screenshotPath; // empty: none; needs `frames`
+    int width = 1280;           // window size in pixels
     int height = 720;
     std::optional<int> mazeSize;      // side of the generated maze in rooms (1 to 50)
     bool captions = false;            // sound captions on, whatever the stored setting

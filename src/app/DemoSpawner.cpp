@@ -8,7 +8,10 @@
 namespace hf
 {
 
-void DemoSpawner::awake() { registerMethod("ToggleBeacon", [this] { toggleBeacon(); }); }
+void DemoSpawner::awake()
+{
+    registerMethod("ToggleBeacon", [this] { toggleBeacon(); });
+}
 
 void DemoSpawner::start()
 {

@@ -19,9 +19,9 @@ public:
     Ref<GameObject> beacon;
     float spawnInterval = 0.25f; // seconds of game time
     int spawnCount = 12;
-    float lifetimeMin = 0.4f;    // seconds before an instance is destroyed
+    float lifetimeMin = 0.4f; // seconds before an instance is destroyed
     float lifetimeMax = 1.6f;
-    float radius = 4.0f;         // metres around this object
+    float radius = 4.0f; // metres around this object
     float blinkInterval = 0.5f;
 
     int spawned() const { return spawned_; }

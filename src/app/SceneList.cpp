@@ -1,8 +1,8 @@
 #include "app/SceneList.h"
 
-#include "content/Scenes.h"
 #include "content/kit/Pieces.h"
 #include "content/sandbox/SandboxScene.h"
+#include "content/Scenes.h"
 #include "frontend/BuildIndex.h"
 
 #include "app/DemoSpawner.h"

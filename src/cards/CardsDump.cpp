@@ -84,8 +84,7 @@ nlohmann::json captions(const SoundCaptions* c)
 
 // Marks a runtime whose dump already has the cards.
 class CardsDumpInstalled : public RuntimeService
-{
-};
+{};
 
 } // namespace
 

@@ -36,13 +36,13 @@ void showCount(const Ref<Label>& text, int count)
 
 std::array<CardsInventoryManager::Card, CardsInventoryManager::KindCount> CardsInventoryManager::cards()
 {
-    return {Card{speedUpCardImg, speedCardCountText, useSpeedUpCardBtn, rewardSpeedUpCardBtn, speedUpCardCount,
-                 progress::SpeedUpCard},
-            Card{magnetCardImg, magnetCountText, useMagnetCardBtn, rewardMagnetCardBtn, magnetCount,
-                 progress::MagnetCard},
-            Card{docCardImg, docCountText, useDocCardBtn, rewardDocCardBtn, docCount, progress::DocumentCard},
-            Card{invisibleCardImg, invisibleCountText, useInvisibleCardBtn, rewardInvisibleCardBtn, invisibleCount,
-                 progress::InvisibleCard}};
+    return {
+        Card{speedUpCardImg, speedCardCountText, useSpeedUpCardBtn, rewardSpeedUpCardBtn, speedUpCardCount,
+             progress::SpeedUpCard},
+        Card{magnetCardImg, magnetCountText, useMagnetCardBtn, rewardMagnetCardBtn, magnetCount, progress::MagnetCard},
+        Card{docCardImg, docCountText, useDocCardBtn, rewardDocCardBtn, docCount, progress::DocumentCard},
+        Card{invisibleCardImg, invisibleCountText, useInvisibleCardBtn, rewardInvisibleCardBtn, invisibleCount,
+             progress::InvisibleCard}};
 }
 
 void CardsInventoryManager::awake()

@@ -51,10 +51,7 @@ void ShowDocsManager::ShowAllDocPlaces()
     startSequence(HideAllDocs(), "HideAllDocs");
 }
 
-float ShowDocsManager::secondsLeft() const
-{
-    return isAllDocShowed ? timer_.secondsLeft(time().timeAsDouble()) : 0.0f;
-}
+float ShowDocsManager::secondsLeft() const { return isAllDocShowed ? timer_.secondsLeft(time().timeAsDouble()) : 0.0f; }
 
 Sequence ShowDocsManager::HideAllDocs()
 {

@@ -89,8 +89,7 @@ void SoundCaptions::compare(const Cues& was, const Cues& now)
     else if (!now.chasing && was.chasing && !now.caught)
         say("[music fades: it lost you]");
     if (now.speedUp != was.speedUp)
-        say(!now.speedUp ? "[speed-up fades]" : now.speedCard ? "[fast music: speed-up]"
-                                                              : "[pick-up chime: speed-up]");
+        say(!now.speedUp ? "[speed-up fades]" : now.speedCard ? "[fast music: speed-up]" : "[pick-up chime: speed-up]");
     if (now.magnet != was.magnet)
         say(now.magnet ? "[magnet: coins fly to you]" : "[magnet ends]");
     if (now.reveal != was.reveal)
@@ -199,8 +198,7 @@ Vec2 SoundCaptions::markerPoint(bool tallScreen) const
     if (std::abs(markerAngle_) > behindDegrees)
         return {0.5f, path.behindY};
     const float radians = markerAngle_ * Mathf::Deg2Rad;
-    return {0.5f + std::sin(radians) * path.radius.x,
-            std::max(path.lowest, 0.5f + std::cos(radians) * path.radius.y)};
+    return {0.5f + std::sin(radians) * path.radius.x, std::max(path.lowest, 0.5f + std::cos(radians) * path.radius.y)};
 }
 
 bool SoundCaptions::resultScreenShown() const

@@ -38,11 +38,11 @@ namespace
 // keep to what it says.
 constexpr EnemySettings kSettings[kEnemyKindCount] = {
     // name        walk idle  see  escape kill stop  wait
-    {"Crazy", 3.4f, 0.0f, 9.0f, 14.0f, 1.4f, 1.0f, 1, 3},      // restless
-    {"Prisoner", 3.7f, 0.0f, 8.0f, 13.0f, 1.3f, 1.0f, 2, 5},   // quick on his feet
-    {"FATMAN", 2.2f, 0.0f, 12.0f, 16.0f, 1.8f, 1.2f, 3, 6},    // slow, long reach, sees far
-    {"Mechanics", 3.7f, 0.0f, 9.0f, 14.0f, 1.2f, 0.8f, 2, 4},  // quick
-    {"Butcher", 3.8f, 0.0f, 12.0f, 18.0f, 1.6f, 1.0f, 4, 7},   // quick, sees far, never lets go
+    {"Crazy", 3.4f, 0.0f, 9.0f, 14.0f, 1.4f, 1.0f, 1, 3},     // restless
+    {"Prisoner", 3.7f, 0.0f, 8.0f, 13.0f, 1.3f, 1.0f, 2, 5},  // quick on his feet
+    {"FATMAN", 2.2f, 0.0f, 12.0f, 16.0f, 1.8f, 1.2f, 3, 6},   // slow, long reach, sees far
+    {"Mechanics", 3.7f, 0.0f, 9.0f, 14.0f, 1.2f, 0.8f, 2, 4}, // quick
+    {"Butcher", 3.8f, 0.0f, 12.0f, 18.0f, 1.6f, 1.0f, 4, 7},  // quick, sees far, never lets go
 };
 
 enum class KillStyle
@@ -125,16 +125,21 @@ std::shared_ptr<AnimationClip> gaitClip(const std::string& name, float period, f
 {
     auto clip = AnimationClip::make(name, period, true);
     const float right = 1.0f - 0.6f * limp;
-    clip->addChannel("LeftLeg", ChannelProperty::LocalEulerAngles,
-                     cycle(period, [=](float u) { return Vec3{legSwing * wave(u), 0, 0}; }));
-    clip->addChannel("RightLeg", ChannelProperty::LocalEulerAngles,
-                     cycle(period, [=](float u) { return Vec3{-legSwing * right * wave(u), 0, 0}; }));
-    clip->addChannel("LeftArm", ChannelProperty::LocalEulerAngles,
-                     cycle(period, [=](float u) { return Vec3{armsForward - armSwing * wave(u), 0, -4}; }));
-    clip->addChannel("RightArm", ChannelProperty::LocalEulerAngles,
-                     cycle(period, [=](float u) { return Vec3{armsForward + armSwing * wave(u), 0, 4}; }));
-    clip->addChannel("Body", ChannelProperty::LocalEulerAngles,
-                     cycle(period, [=](float u) { return Vec3{lean, 0, 7.0f * limp * wave(u)}; }));
+    clip->addChannel("LeftLeg", ChannelProperty::LocalEulerAngles, cycle(period, [=](float u) {
+                         return Vec3{legSwing * wave(u), 0, 0};
+                     }));
+    clip->addChannel("RightLeg", ChannelProperty::LocalEulerAngles, cycle(period, [=](float u) {
+                         return Vec3{-legSwing * right * wave(u), 0, 0};
+                     }));
+    clip->addChannel("LeftArm", ChannelProperty::LocalEulerAngles, cycle(period, [=](float u) {
+                         return Vec3{armsForward - armSwing * wave(u), 0, -4};
+                     }));
+    clip->addChannel("RightArm", ChannelProperty::LocalEulerAngles, cycle(period, [=](float u) {
+                         return Vec3{armsForward + armSwing * wave(u), 0, 4};
+                     }));
+    clip->addChannel("Body", ChannelProperty::LocalEulerAngles, cycle(period, [=](float u) {
+                         return Vec3{lean, 0, 7.0f * limp * wave(u)};
+                     }));
     // Two steps per cycle: the body rises twice.
     clip->addChannel("Body", ChannelProperty::LocalPosition, cycle(period, [=](float u) {
                          return Vec3{0, bob * (0.5f - 0.5f * std::cos(u * 4.0f * Mathf::Pi)), 0};
@@ -146,8 +151,9 @@ std::shared_ptr<AnimationClip> idleClip(const Gait& g)
 {
     const float period = g.idleCycle;
     auto clip = AnimationClip::make("Idle", period, true);
-    clip->addChannel("Body", ChannelProperty::LocalEulerAngles,
-                     cycle(period, [=](float u) { return Vec3{2.0f * wave(u), 0, g.idleSway * wave(u * 0.5f)}; }));
+    clip->addChannel("Body", ChannelProperty::LocalEulerAngles, cycle(period, [=](float u) {
+                         return Vec3{2.0f * wave(u), 0, g.idleSway * wave(u * 0.5f)};
+                     }));
     // A twitching head holds each angle, then snaps to the next.
     Keys head;
     const int twitches = 4;
@@ -161,10 +167,12 @@ std::shared_ptr<AnimationClip> idleClip(const Gait& g)
     }
     head.push_back({period, head.front().second});
     clip->addChannel("Head", ChannelProperty::LocalEulerAngles, head);
-    clip->addChannel("LeftArm", ChannelProperty::LocalEulerAngles,
-                     cycle(period, [=](float u) { return Vec3{-3.0f * wave(u), 0, -5}; }));
-    clip->addChannel("RightArm", ChannelProperty::LocalEulerAngles,
-                     cycle(period, [=](float u) { return Vec3{3.0f * wave(u), 0, 5}; }));
+    clip->addChannel("LeftArm", ChannelProperty::LocalEulerAngles, cycle(period, [=](float u) {
+                         return Vec3{-3.0f * wave(u), 0, -5};
+                     }));
+    clip->addChannel("RightArm", ChannelProperty::LocalEulerAngles, cycle(period, [=](float u) {
+                         return Vec3{3.0f * wave(u), 0, 5};
+                     }));
     return clip;
 }
 
@@ -213,8 +221,9 @@ std::shared_ptr<AnimatorController> controllerFor(EnemyKind kind, const AudioCli
     const int own = c->addLayer(kSettings[int(kind)].name, 0.0f);
     c->addState(own, "Idle", idleClip(g));
     c->addState(own, "Walk", gaitClip("Walk", g.walkCycle, g.walkSwing, g.walkArm, 3.0f, 0.0f, g.bob, g.limp));
-    c->addState(own, "Run", gaitClip("Run", g.runCycle, g.runSwing, g.runArm, g.runLean, g.armsForward,
-                                     g.bob * 1.6f, g.limp * 0.5f));
+    c->addState(
+        own, "Run",
+        gaitClip("Run", g.runCycle, g.runSwing, g.runArm, g.runLean, g.armsForward, g.bob * 1.6f, g.limp * 0.5f));
     c->addState(own, "Kill", killClip(g, kind == EnemyKind::Crazy, hit));
     return c;
 }
@@ -248,7 +257,8 @@ void dress(EnemyKind kind, Transform& body, const FigureMaterials& m, float w)
         kit::part(body, "NumberPlate", box, {0, 1.3f, 0.125f * w}, {0.16f, 0.08f, 0.01f}, m.pale);
         for (const char* arm : {"LeftArm", "RightArm"})
             if (Transform* a = body.find(arm))
-                kit::part(*a, "Cuff", Meshes::cylinder(0.5f, 1.0f, 12), {0, -0.56f, 0}, {0.13f, 0.06f, 0.13f}, m.accent);
+                kit::part(*a, "Cuff", Meshes::cylinder(0.5f, 1.0f, 12), {0, -0.56f, 0}, {0.13f, 0.06f, 0.13f},
+                          m.accent);
         break;
     case EnemyKind::FATMAN:
         kit::part(body, "Belly", ball, {0, 1.02f, 0.08f * w}, {0.5f * w, 0.55f, 0.42f * w}, m.body);
@@ -258,7 +268,8 @@ void dress(EnemyKind kind, Transform& body, const FigureMaterials& m, float w)
         if (head)
         {
             kit::part(*head, "HardHat", ball, {0, 0.22f, 0}, {0.27f, 0.16f, 0.29f}, m.accent);
-            kit::part(*head, "Brim", Meshes::cylinder(0.5f, 1.0f, 16), {0, 0.2f, 0.02f}, {0.32f, 0.015f, 0.34f}, m.accent);
+            kit::part(*head, "Brim", Meshes::cylinder(0.5f, 1.0f, 16), {0, 0.2f, 0.02f}, {0.32f, 0.015f, 0.34f},
+                      m.accent);
         }
         kit::part(body, "ToolBelt", box, {0, 0.9f, 0}, {0.42f * w, 0.08f, 0.26f * w}, m.dark);
         if (rightHand)

@@ -1,7 +1,7 @@
 #include "content/LevelHud.h"
 
-#include "content/kit/Ui.h"
 #include "content/frontend/PausePanel.h"
+#include "content/kit/Ui.h"
 #include "frontend/SceneFlow.h"
 #include "level/CoinsCollectedManager.h"
 #include "level/GamePlayUI.h"
@@ -79,10 +79,12 @@ LevelHud buildLevelHud(Scene& s)
           {.size = 28.0f, .align = TextAlign::MiddleLeft, .color = kDim});
     h.coinCounter = &label(s, "CoinCounter", plate.transform(), at({1, 1}, {-24, -94}, {140, 56}, {1, 1}), "0/0",
                            {.size = 46.0f, .align = TextAlign::MiddleRight, .color = Color(0.98f, 0.8f, 0.3f, 1.0f)});
-    h.timerText = &label(s, "TimerText", p, at({0.5f, 1}, {0, -60}, {300, 70}), "00:00", {.size = 54.0f, .color = kInk});
-    h.speedUpIcon = &hidden(label(s, "SpeedUpIcon", p, at({1, 1}, {-60, -60}, {300, 60}, {1, 0.5f}), "SPEED UP",
-                                  {.size = 40.0f, .align = TextAlign::MiddleRight, .color = Color(0.4f, 0.8f, 1.0f, 1.0f)})
-                                .gameObject());
+    h.timerText =
+        &label(s, "TimerText", p, at({0.5f, 1}, {0, -60}, {300, 70}), "00:00", {.size = 54.0f, .color = kInk});
+    h.speedUpIcon =
+        &hidden(label(s, "SpeedUpIcon", p, at({1, 1}, {-60, -60}, {300, 60}, {1, 0.5f}), "SPEED UP",
+                      {.size = 40.0f, .align = TextAlign::MiddleRight, .color = Color(0.4f, 0.8f, 1.0f, 1.0f)})
+                    .gameObject());
     h.pauseMenu = &hidden(panel(s, "PauseMenu", c, fill(), Color(0, 0, 0, 0.6f)).gameObject());
     label(s, "PauseTitle", h.pauseMenu->transform(), at({0.5f, 0.5f}, {0, 190}, {800, 120}), "PAUSED", {.size = 80.0f});
     buildPausePanel(s, *h.pauseMenu, play);
@@ -104,20 +106,23 @@ LevelHud buildLevelHud(Scene& s)
     Runtime* rt = &s.runtime();
     // Replays the level it stands in.
     const int level = s.buildIndex();
-    for (auto [screen, result, prefix] : {std::tuple{h.winScreen, &h.win, "Win"}, std::tuple{h.deadScreen, &h.dead, "Dead"}})
+    for (auto [screen, result, prefix] :
+         {std::tuple{h.winScreen, &h.win, "Win"}, std::tuple{h.deadScreen, &h.dead, "Dead"}})
     {
         Transform& t = screen->transform();
-        result->doubleButton = &button(s, std::string(prefix) + "DoubleCoins", t, at({0.5f, 0}, {0, 250}, {420, 80}),
-                                       "DOUBLE COINS", [bank] {
-                                           if (bank)
-                                               bank->CoinsDoubleRewardVideo();
-                                       })
-                                    .gameObject();
-        button(s, std::string(prefix) + "Replay", t, at({0.5f, 0}, {-230, 130}, {420, 90}), "PLAY AGAIN", [bank, rt, level] {
-            if (bank)
-                bank->CollectCoins();
-            SceneFlow::LoadScene(*rt, level);
-        });
+        result->doubleButton =
+            &button(s, std::string(prefix) + "DoubleCoins", t, at({0.5f, 0}, {0, 250}, {420, 80}), "DOUBLE COINS",
+                    [bank] {
+                        if (bank)
+                            bank->CoinsDoubleRewardVideo();
+                    })
+                 .gameObject();
+        button(s, std::string(prefix) + "Replay", t, at({0.5f, 0}, {-230, 130}, {420, 90}), "PLAY AGAIN",
+               [bank, rt, level] {
+                   if (bank)
+                       bank->CollectCoins();
+                   SceneFlow::LoadScene(*rt, level);
+               });
         button(s, std::string(prefix) + "Menu", t, at({0.5f, 0}, {230, 130}, {420, 90}), "MENU", [bank, rt] {
             if (bank)
                 bank->CollectCoins();

@@ -2,15 +2,15 @@
 
 #include "cards/InvisibleCardManager.h"
 #include "cards/ShowDocsManager.h"
+#include "content/ads/AdSetup.h"
 #include "content/BakeNavMeshOnStart.h"
 #include "content/EnemyTemplates.h"
-#include "content/LevelHud.h"
-#include "content/PlayerTemplate.h"
-#include "content/ads/AdSetup.h"
 #include "content/kit/AssetRoot.h"
 #include "content/kit/LayoutBuilder.h"
 #include "content/kit/Materials.h"
 #include "content/kit/Pieces.h"
+#include "content/LevelHud.h"
+#include "content/PlayerTemplate.h"
 #include "content/sounds/GameSounds.h"
 #include "enemy/DeadAnimationsManager.h"
 #include "generation/SpawnNPCManager.h"
@@ -49,8 +49,7 @@ class ShellAssembly
 public:
     ShellAssembly(Scene& scene, const LevelShellSetup& setup, std::shared_ptr<const kit::LevelMaterials> materials)
         : s_(scene), setup_(setup), m_(materials ? std::move(materials) : kit::makeLevelMaterials())
-    {
-    }
+    {}
 
     LevelShell build()
     {
@@ -96,8 +95,8 @@ private:
     AudioSource& loop(const char* name, const char* clip, float volume)
     {
         GameObject& o = s_.createObject(name);
-        return kit::sound(o, {.clip = gameSound(s_.runtime(), clip), .loop = true, .playOnAwake = true,
-                              .volume = volume});
+        return kit::sound(o,
+                          {.clip = gameSound(s_.runtime(), clip), .loop = true, .playOnAwake = true, .volume = volume});
     }
 
     void controllers(const LevelHud& hud)
@@ -183,7 +182,8 @@ private:
         return makeTemplate("BloodEffect", [=](GameObject& root) {
             for (int i = 0; i < 3; ++i)
             {
-                GameObject& pool = kit::child(root.transform(), "Pool", {0.3f * float(i) - 0.3f, 0.01f, 0.2f * float(i % 2)});
+                GameObject& pool =
+                    kit::child(root.transform(), "Pool", {0.3f * float(i) - 0.3f, 0.01f, 0.2f * float(i % 2)});
                 pool.transform().setLocalScale(Vec3{1.0f, 1.0f, 0.7f} * (1.0f - 0.25f * float(i)));
                 kit::mesh(pool, mesh, material, kit::NoShadows);
             }
@@ -203,8 +203,7 @@ public:
     LevelAssembly(Scene& scene, const LevelLayout& layout, const LevelSceneSetup& setup)
         : s_(scene), setup_(setup), m_(setup.materials ? setup.materials : kit::makeLevelMaterials()),
           layout_(scene, layout, m_)
-    {
-    }
+    {}
 
     void build()
     {
@@ -260,8 +259,7 @@ private:
 void buildLevelScene(Scene& scene, const LevelSceneSetup& setup)
 {
     // An absolute path is a file from the command line, not an asset.
-    const std::string path =
-        setup.layout.starts_with("/") ? setup.layout : assetPath(scene.runtime(), setup.layout);
+    const std::string path = setup.layout.starts_with("/") ? setup.layout : assetPath(scene.runtime(), setup.layout);
     if (path.empty())
     {
         const std::string reason = "level " + setup.layout + ": the runtime has no asset directory";

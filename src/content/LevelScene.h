@@ -13,11 +13,11 @@
 //
 // A layout that cannot be read logs "file:line: reason" as an error, builds
 // nothing and asks the runtime to stop.
+#include "content/cards/LevelCards.h"
 #include "content/EnemyTemplates.h"
 #include "content/LevelHud.h"
 #include "content/PlayerTemplate.h"
 #include "content/TourTemplate.h"
-#include "content/cards/LevelCards.h"
 
 #include <memory>
 #include <optional>
@@ -37,8 +37,8 @@ struct LevelMaterials;
 
 struct LevelSceneSetup
 {
-    std::string layout;                // under the asset root, or an absolute path
-    std::string title = "TUTORIAL";    // the start panel's
+    std::string layout;             // under the asset root, or an absolute path
+    std::string title = "TUTORIAL"; // the start panel's
     std::string hint = TourSetup{}.hint;
     // Over the level; the paths may cross walls, the shots cut.
     std::vector<TourShot> tourShots;

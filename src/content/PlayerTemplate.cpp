@@ -1,8 +1,10 @@
 #include "content/PlayerTemplate.h"
 
+#include "content/frontend/LevelEffects.h"
 #include "content/kit/Pieces.h"
 #include "content/kit/Ui.h"
 #include "content/sounds/GameSounds.h"
+#include "frontend/OptionManager.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -12,6 +14,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/render/BrightnessEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/ImageEffects.h"
@@ -24,9 +27,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
-#include "content/frontend/LevelEffects.h"
-#include "frontend/OptionManager.h"
-#include "platform/render/BrightnessEffect.h"
 #include "player/AutoplayBot.h"
 #include "player/FirstPersonController.h"
 #include "player/FixedButton.h"
@@ -98,8 +98,8 @@ GameObject& buildArm(Scene& s, Transform& camera, PlayerObjects& out)
 
 // --- The touch controls --------------------------------------------------------
 
-FixedButton& roundButton(Scene& s, const char* name, Transform& parent, Vec2 position, float diameter,
-                         const char* text, TextureId ring)
+FixedButton& roundButton(Scene& s, const char* name, Transform& parent, Vec2 position, float diameter, const char* text,
+                         TextureId ring)
 {
     UiImage& r = ui::image(s, name, parent, ui::at({1, 0}, position, {diameter, diameter}),
                            Color(1.0f, 1.0f, 1.0f, 0.32f), ring);

@@ -9,8 +9,8 @@
 //
 //   PlayerObjects player = buildPlayer(scene, {.feet = {0, 0, -12}, .yaw = 0});
 //   ... buildTour(scene, {.playerUI = Ref<GameObject>(player.playerUI), ...});
-#include "content/sounds/SurfaceSounds.h"
 #include "content/kit/Ui.h"
+#include "content/sounds/SurfaceSounds.h"
 #include "platform/core/Math.h"
 
 #include <memory>
@@ -35,8 +35,8 @@ class Vignette;
 
 struct PlayerSetup
 {
-    Vec3 feet{};          // world position of the player's feet
-    float yaw = 0.0f;     // heading, degrees clockwise from +z
+    Vec3 feet{};      // world position of the player's feet
+    float yaw = 0.0f; // heading, degrees clockwise from +z
     // Touch mode; unset: the runtime's (--touch), otherwise desktop.
     std::optional<bool> touchMode;
     float walkSpeed = 8.0f; // m/s; the levels use 8
@@ -53,12 +53,12 @@ struct PlayerObjects
     GameObject* root = nullptr; // tagged "Player"
     FirstPersonController* controller = nullptr;
     CharacterController* characterController = nullptr;
-    Camera* camera = nullptr;   // the main camera, child of the root
-    Vignette* deadVignette = nullptr;          // on the camera, off
-    ColorFilter* deadFilter = nullptr;         // on the camera, off
-    LensDistortionBlur* lensBlur = nullptr;    // on the camera, zero
+    Camera* camera = nullptr;               // the main camera, child of the root
+    Vignette* deadVignette = nullptr;       // on the camera, off
+    ColorFilter* deadFilter = nullptr;      // on the camera, off
+    LensDistortionBlur* lensBlur = nullptr; // on the camera, zero
     Light* torch = nullptr;
-    GameObject* arm = nullptr;  // the arm model (hidden by the level on death)
+    GameObject* arm = nullptr; // the arm model (hidden by the level on death)
     Animator* armAnimator = nullptr;
     AudioSource* voice = nullptr; // the player's breath and voice
     GameObject* controlsCanvas = nullptr;

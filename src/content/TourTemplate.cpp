@@ -90,13 +90,15 @@ Button& button(Scene& s, const char* name, Transform& parent, ui::Place place, c
                Color color, GameObject& target, const char* method)
 {
     return ui::button(s, name, parent, place, caption, target, method,
-                      {.back = color, .text = text(fontSize, TextAlign::MiddleCenter, Color(1.0f, 0.96f, 0.9f)),
+                      {.back = color,
+                       .text = text(fontSize, TextAlign::MiddleCenter, Color(1.0f, 0.96f, 0.9f)),
                        .captionName = "Caption"});
 }
 
 AudioSource& loopingSource(GameObject& o, AudioClipRef clip, float volume, const char* group)
 {
-    return kit::sound(o, {.clip = std::move(clip), .loop = true, .playOnAwake = true, .volume = volume, .group = group});
+    return kit::sound(o,
+                      {.clip = std::move(clip), .loop = true, .playOnAwake = true, .volume = volume, .group = group});
 }
 
 const Color kPanel(0.035f, 0.035f, 0.045f, 0.86f);
@@ -108,7 +110,8 @@ const Color kPaper(0.86f, 0.93f, 1.0f); // the documents' cool white
 void buildStartPanel(Scene& s, const TourSetup& setup, Transform& canvas, GameObject& managerObject, TourObjects& out)
 {
     // Bottom centre, narrow enough for a portrait phone, so the tour shows above.
-    UiImage& panel = ui::panel(s, "StartPanel", canvas, ui::at({0.5f, 0.0f}, {0, 60}, {920, 400}, {0.5f, 0.0f}), kPanel);
+    UiImage& panel =
+        ui::panel(s, "StartPanel", canvas, ui::at({0.5f, 0.0f}, {0, 60}, {920, 400}, {0.5f, 0.0f}), kPanel);
     Transform& p = panel.transform();
     const Vec2 top{0.5f, 1.0f};
     ui::label(s, "Title", p, ui::at(top, {0, -52}, {600, 70}), setup.title, text(58, TextAlign::MiddleCenter, kInk));
@@ -117,14 +120,15 @@ void buildStartPanel(Scene& s, const TourSetup& setup, Transform& canvas, GameOb
 
     const uint32_t disc = ui::roundSprite(managerObject);
     ui::image(s, "DocIcon", p, ui::at(top, {-310, -180}, {46, 60}), kPaper, 0, false);
-    ui::label(s, "DocCaption", p, ui::at(top, {-165, -164}, {220, 32}), "DOCUMENTS", text(26, TextAlign::MiddleLeft, kDim));
-    out.docText = &ui::label(s, "DocCount", p, ui::at(top, {-165, -200}, {220, 46}), "-",
-                             text(42, TextAlign::MiddleLeft, kInk));
+    ui::label(s, "DocCaption", p, ui::at(top, {-165, -164}, {220, 32}), "DOCUMENTS",
+              text(26, TextAlign::MiddleLeft, kDim));
+    out.docText =
+        &ui::label(s, "DocCount", p, ui::at(top, {-165, -200}, {220, 46}), "-", text(42, TextAlign::MiddleLeft, kInk));
     // As far from its caption as the document icon is from its own.
     ui::image(s, "CoinIcon", p, ui::at(top, {96, -180}, {54, 54}), ui::kGold, disc, false);
     ui::label(s, "CoinCaption", p, ui::at(top, {245, -164}, {220, 32}), "COINS", text(26, TextAlign::MiddleLeft, kDim));
-    out.coinText = &ui::label(s, "CoinCount", p, ui::at(top, {245, -200}, {220, 46}), "-",
-                              text(42, TextAlign::MiddleLeft, kInk));
+    out.coinText =
+        &ui::label(s, "CoinCount", p, ui::at(top, {245, -200}, {220, 46}), "-", text(42, TextAlign::MiddleLeft, kInk));
 
     out.startButton = &button(s, "StartButton", p, ui::at({0.5f, 0.0f}, {0, 82}, {420, 104}), "START", 54, ui::kBlood,
                               managerObject, "TurnOffSceneTour")
@@ -186,8 +190,8 @@ TourObjects buildTour(Scene& s, const TourSetup& setup)
     }
     AudioSource* ambience = setup.sourceAtmo.get();
     if (!ambience)
-        ambience = &loopingSource(s.createObject("LevelAmbience"), gameSound(s.runtime(), setup.ambienceClip), 0.2f,
-                                  "SFX");
+        ambience =
+            &loopingSource(s.createObject("LevelAmbience"), gameSound(s.runtime(), setup.ambienceClip), 0.2f, "SFX");
     out.music = music;
     out.ambience = ambience;
 

@@ -74,7 +74,7 @@ struct TourObjects
     Label* docText = nullptr;
     Label* coinText = nullptr;
     GameObject* introMusic = nullptr;
-    AudioSource* music = nullptr;    // inactive until play begins
+    AudioSource* music = nullptr; // inactive until play begins
     AudioSource* ambience = nullptr;
 };
 

@@ -11,17 +11,17 @@ namespace hf
 void TriggerAnimationSound::awake()
 {
     registerMethod("TriggerSound", Method([this](const std::any& argument) {
-        if (const auto* clip = std::any_cast<AudioClipRef>(&argument))
-            TriggerSound(*clip);
-        else if (const auto* shared = std::any_cast<std::shared_ptr<AudioClip>>(&argument))
-            TriggerSound(*shared);
-        else if (!warned_)
-        {
-            warned_ = true;
-            Log::warning("TriggerAnimationSound on '" + gameObject().name() +
-                         "': the event \"TriggerSound\" carries no audio clip");
-        }
-    }));
+                       if (const auto* clip = std::any_cast<AudioClipRef>(&argument))
+                           TriggerSound(*clip);
+                       else if (const auto* shared = std::any_cast<std::shared_ptr<AudioClip>>(&argument))
+                           TriggerSound(*shared);
+                       else if (!warned_)
+                       {
+                           warned_ = true;
+                           Log::warning("TriggerAnimationSound on '" + gameObject().name() +
+                                        "': the event \"TriggerSound\" carries no audio clip");
+                       }
+                   }));
 }
 
 void TriggerAnimationSound::TriggerSound(const AudioClipRef& sound)

@@ -31,15 +31,12 @@ CardShopManager::Card CardShopManager::card(int index)
 {
     switch (index)
     {
-    case 0:
-        return {progress::SpeedUpCard, speedUpCardCount, speedUpCardPrice, speedUpCardPriceText, speedUpCountText};
-    case 1:
-        return {progress::MagnetCard, magnetCardCount, magnetCardPrice, magnetCardPriceText, magnetCountText};
+    case 0: return {progress::SpeedUpCard, speedUpCardCount, speedUpCardPrice, speedUpCardPriceText, speedUpCountText};
+    case 1: return {progress::MagnetCard, magnetCardCount, magnetCardPrice, magnetCardPriceText, magnetCountText};
     case 2:
         return {progress::InvisibleCard, invisibleCardCount, invisibleCardPrice, invisibleCardPriceText,
                 invisibleCountText};
-    default:
-        return {progress::DocumentCard, docCardCount, docCardPrice, docCardPriceText, docCountText};
+    default: return {progress::DocumentCard, docCardCount, docCardPrice, docCardPriceText, docCountText};
     }
 }
 

@@ -24,8 +24,8 @@ class UIAudioManager;
 struct EnemyCard
 {
     std::string_view name;
-    std::string_view speed;  // "Slow", "Normal" or "Fast"
-    std::string_view vision; // "Normal" or "High"
+    std::string_view speed;     // "Slow", "Normal" or "Fast"
+    std::string_view vision;    // "Normal" or "High"
     std::string_view unlockKey; // empty: always available
 };
 extern const std::array<EnemyCard, 5> kEnemyCards;

@@ -18,14 +18,14 @@ EnemyShopManager::Bought EnemyShopManager::bought(int index)
     switch (index)
     {
     case 0:
-        return {progress::EnemyThree.name, enemyThreePrice, enemyThreeOverlay, enemyThreePriceImage,
-                enemyThreeLockImage, enemyThreePurchaseImage, enemyThreeSelectImage, enemyThreePriceText};
+        return {progress::EnemyThree.name, enemyThreePrice,         enemyThreeOverlay,     enemyThreePriceImage,
+                enemyThreeLockImage,       enemyThreePurchaseImage, enemyThreeSelectImage, enemyThreePriceText};
     case 1:
-        return {progress::EnemyFour.name, enemyFourPrice, enemyFourOverlay, enemyFourPriceImage,
-                enemyFourLockImage, enemyFourPurchaseImage, enemyFourSelectImage, enemyFourPriceText};
+        return {progress::EnemyFour.name, enemyFourPrice,         enemyFourOverlay,     enemyFourPriceImage,
+                enemyFourLockImage,       enemyFourPurchaseImage, enemyFourSelectImage, enemyFourPriceText};
     default:
-        return {progress::EnemyFive.name, enemyFivePrice, enemyFiveOverlay, enemyFivePriceImage,
-                enemyFiveLockImage, enemyFivePurchaseImage, enemyFiveSelectImage, enemyFivePriceText};
+        return {progress::EnemyFive.name, enemyFivePrice,         enemyFiveOverlay,     enemyFivePriceImage,
+                enemyFiveLockImage,       enemyFivePurchaseImage, enemyFiveSelectImage, enemyFivePriceText};
     }
 }
 

@@ -26,8 +26,7 @@ namespace
 {
 
 struct FrontendDumpInstalled : RuntimeService
-{
-};
+{};
 
 template <class T>
 T* inScene(Runtime& runtime)
@@ -73,7 +72,8 @@ void dumpControllers(Runtime& runtime, nlohmann::json& state)
         state["MenuNavigationManager"] = {{"showPlayGamesPopUp", menu->showPlayGamesPopUp},
                                           {"promotionsStarted", menu->promotionsStarted()}};
     if (auto* pause = inScene<LevelPauseManager>(runtime))
-        state["LevelPauseManager"] = {{"isPaused", pause->isPaused()}, {"timeScale", dumpFloat(runtime.clock().timeScale())}};
+        state["LevelPauseManager"] = {{"isPaused", pause->isPaused()},
+                                      {"timeScale", dumpFloat(runtime.clock().timeScale())}};
 }
 
 } // namespace

@@ -59,7 +59,8 @@ void Interstitial::InitializeInterstitialAds()
         return;
     InterstitialAdEvents& e = ads->interstitial();
     e.loaded.add(*this, [this](const std::string& u, const AdInfo& i) { OnInterstitialLoadedEvent(u, i); });
-    e.loadFailed.add(*this, [this](const std::string& u, const AdErrorInfo& x) { OnInterstitialLoadFailedEvent(u, x); });
+    e.loadFailed.add(*this,
+                     [this](const std::string& u, const AdErrorInfo& x) { OnInterstitialLoadFailedEvent(u, x); });
     e.displayed.add(*this, [](const std::string&, const AdInfo&) {});
     e.clicked.add(*this, [](const std::string&, const AdInfo&) {});
     e.hidden.add(*this, [this](const std::string& u, const AdInfo& i) { OnInterstitialHiddenEvent(u, i); });

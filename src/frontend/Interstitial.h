@@ -21,7 +21,7 @@ class Interstitial : public Component
 public:
     static constexpr double kSecondsBetweenAds = 180.0;
 
-    std::string sdkKey;   // a secret: never logged nor dumped
+    std::string sdkKey; // a secret: never logged nor dumped
     std::string adUnitId;
     int retryAttempt = 0;
 

@@ -16,10 +16,11 @@ namespace hf
 LevelShopManager::Bought LevelShopManager::bought(int index)
 {
     if (index == 0)
-        return {progress::SewerLevel.name, swerGroundLevelPrice, overlaySwerLevel, purchaseSwerLevel, priceSwerLevel,
-                lockSwerObject, playeSwerLevelBtn, swerLevelPriceText};
-    return {progress::BasementLevel.name, basementLevelPrice, overlayBasementLevel, purchaseBasementLevel,
-            priceBasementLevel, lockBasementObject, playeBasementLevelBtn, basementLevelPriceText};
+        return {progress::SewerLevel.name, swerGroundLevelPrice, overlaySwerLevel,
+                purchaseSwerLevel,         priceSwerLevel,       lockSwerObject,
+                playeSwerLevelBtn,         swerLevelPriceText};
+    return {progress::BasementLevel.name, basementLevelPrice, overlayBasementLevel,  purchaseBasementLevel,
+            priceBasementLevel,           lockBasementObject, playeBasementLevelBtn, basementLevelPriceText};
 }
 
 void LevelShopManager::start()

@@ -60,7 +60,7 @@ private:
     struct Panel
     {
         Ref<GameObject> object;
-        uint64_t showings = 0;    // bumped by every ShowMenu: a pending deactivation compares it
+        uint64_t showings = 0; // bumped by every ShowMenu: a pending deactivation compares it
         TweenHandle fade;
         Ref<GameObject> cameFrom; // hidden in the frame this one was shown: what back returns to
         uint64_t shownFrame = 0;

@@ -15,8 +15,8 @@ double scheduleAdRetry(Component& ad, const char* loadMethod, int& retryAttempt)
 {
     ++retryAttempt;
     const float delay = adRetryDelaySeconds(retryAttempt);
-    Log::info(std::string(ad.typeName()) + ": load failed (" + std::to_string(retryAttempt) + " in a row); retrying in " +
-              std::to_string(int(delay)) + " s");
+    Log::info(std::string(ad.typeName()) + ": load failed (" + std::to_string(retryAttempt) +
+              " in a row); retrying in " + std::to_string(int(delay)) + " s");
     ad.invoke(loadMethod, delay);
     return ad.time().timeAsDouble() + delay;
 }

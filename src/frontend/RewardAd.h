@@ -30,7 +30,7 @@ class RewardAd : public Component
 {
     HF_COMPONENT(RewardAd)
 public:
-    std::string sdkKey;   // a secret: never logged nor dumped
+    std::string sdkKey; // a secret: never logged nor dumped
     std::string adUnitId;
     int retryAttempt = 0;
 

@@ -23,10 +23,7 @@ std::string coinText(int64_t amount)
     return std::to_string(amount);
 }
 
-Color priceColor(int64_t balance, int64_t price)
-{
-    return balance >= price ? Color(1, 1, 1, 1) : Color(1, 0, 0, 1);
-}
+Color priceColor(int64_t balance, int64_t price) { return balance >= price ? Color(1, 1, 1, 1) : Color(1, 0, 0, 1); }
 
 namespace
 {
@@ -89,7 +86,8 @@ void ShopManager::startDailyCard()
             Log::warning("ShopManager: the stored daily gift date \"" + text + "\" cannot be read; the gift is open");
         else
             // Below a day, a clock set back behind the stored time included, it stays taken.
-            dailyOpen_ = DeviceServices::hoursBetween(*taken, device ? device->now() : DeviceServices::Clock::now()) >= 24.0;
+            dailyOpen_ =
+                DeviceServices::hoursBetween(*taken, device ? device->now() : DeviceServices::Clock::now()) >= 24.0;
         shopui::setShown(freeCoinDailyImg, dailyOpen_);
     }
     if (dailyOpen_)

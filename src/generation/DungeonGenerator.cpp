@@ -171,8 +171,8 @@ void DungeonGenerator::buildRoom(int i, int j)
     const Rule& rule = rooms[size_t(ChooseRule(i, j))];
     if (!rule.room)
     {
-        Log::warning("DungeonGenerator '" + gameObject().name() + "': the rule for cell " + std::to_string(i) +
-                     "-" + std::to_string(j) + " has no room template");
+        Log::warning("DungeonGenerator '" + gameObject().name() + "': the rule for cell " + std::to_string(i) + "-" +
+                     std::to_string(j) + " has no room template");
         return;
     }
     const Vec3 position{float(i) * offset.x, 0.0f, -float(j) * offset.y};
@@ -180,8 +180,7 @@ void DungeonGenerator::buildRoom(int i, int j)
     if (RoomBehaviour* behaviour = room.getComponent<RoomBehaviour>())
         behaviour->UpdateRoom(cell.status);
     else
-        Log::warning("DungeonGenerator '" + gameObject().name() + "': room '" + room.name() +
-                     "' has no RoomBehaviour");
+        Log::warning("DungeonGenerator '" + gameObject().name() + "': room '" + room.name() + "' has no RoomBehaviour");
     room.setName(room.name() + " " + std::to_string(i) + "-" + std::to_string(j));
     built_.push_back({Ref<GameObject>(room), index, cell.status});
     if (i == size.x - 1 && j == size.x - 1)

@@ -58,8 +58,7 @@ nlohmann::json spawnerOf(const SpawnNPCManager& spawner)
 
 // Marks a runtime whose dump already has the maze's fields.
 class GenerationDumpInstalled : public RuntimeService
-{
-};
+{};
 
 } // namespace
 

@@ -55,9 +55,7 @@ void RoomsPropsGenerator::GenerateProps()
             create(1);
             create(3);
             break;
-        case 2:
-            create(3);
-            break;
+        case 2: create(3); break;
         case 3:
             create(0);
             create(1);

@@ -98,7 +98,8 @@ void GameManager::CheckWinState()
     if (!gamePlayUI)
     {
         if (!warnedNoHud_)
-            Log::warning("GameManager on \"" + gameObject().name() + "\" has no GamePlayUI: the win cannot be detected");
+            Log::warning("GameManager on \"" + gameObject().name() +
+                         "\" has no GamePlayUI: the win cannot be detected");
         warnedNoHud_ = true;
         return;
     }

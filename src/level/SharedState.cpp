@@ -136,8 +136,7 @@ namespace
 
 // Marks a runtime whose dump already has the level's fields.
 class LevelDumpInstalled : public RuntimeService
-{
-};
+{};
 
 } // namespace
 

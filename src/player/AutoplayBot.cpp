@@ -33,7 +33,11 @@ Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 float floorDistance(Vec3 a, Vec3 b) { return flat(b - a).length(); }
 
-template <typename Item> bool picked(const Item& item) { return item.once; }
+template <typename Item>
+bool picked(const Item& item)
+{
+    return item.once;
+}
 
 } // namespace
 
@@ -143,8 +147,7 @@ std::vector<AutoplayBot::Candidate> AutoplayBot::candidates() const
 
 bool AutoplayBot::setAside(const GameObject* object) const
 {
-    return std::any_of(setAside_.begin(), setAside_.end(),
-                       [&](const Ref<GameObject>& r) { return r.get() == object; });
+    return std::any_of(setAside_.begin(), setAside_.end(), [&](const Ref<GameObject>& r) { return r.get() == object; });
 }
 
 GameObject* AutoplayBot::chooseTarget()

@@ -10,8 +10,7 @@ CurveControlledBob::CurveControlledBob()
                 {1.0f, 0.0f, -2.0f, -2.0f},
                 {1.5f, -1.0f, 0.0f, 0.0f},
                 {2.0f, 0.0f, 2.0f, 2.0f}})
-{
-}
+{}
 
 void CurveControlledBob::Setup(Vec3 cameraLocalPosition, float bobBaseInterval)
 {

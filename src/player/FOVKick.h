@@ -16,10 +16,10 @@ class FOVKick
 {
 public:
     Ref<hf::Camera> Camera;
-    float originalFov = 60.0f;  // degrees
-    float FOVIncrease = 3.0f;   // degrees
-    float TimeToIncrease = 1.0f; // seconds
-    float TimeToDecrease = 1.0f; // seconds
+    float originalFov = 60.0f;    // degrees
+    float FOVIncrease = 3.0f;     // degrees
+    float TimeToIncrease = 1.0f;  // seconds
+    float TimeToDecrease = 1.0f;  // seconds
     AnimationCurve IncreaseCurve; // required: keys over 0..1
 
     // Checks the settings and takes the camera's field of view as the

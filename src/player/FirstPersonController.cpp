@@ -77,10 +77,7 @@ void FirstPersonController::start()
 
 Input* FirstPersonController::input() const { return runtime().service<Input>(); }
 
-bool FirstPersonController::isGrounded() const
-{
-    return m_CharacterController && m_CharacterController->isGrounded();
-}
+bool FirstPersonController::isGrounded() const { return m_CharacterController && m_CharacterController->isGrounded(); }
 
 bool FirstPersonController::isHeld() const
 {

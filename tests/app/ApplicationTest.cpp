@@ -232,9 +232,9 @@ TEST_F(ApplicationTest, AScriptedRunWithNoLimitEndsThreeSecondsAfterTheLastEvent
         int expectedFrames;
     };
     const Case cases[] = {
-        {{}, {}, 210},   // 0.5 s + 3 s at 60 frames a second
-        {300, {}, 300},  // a limit decides, past the tail
-        {60, {}, 60},    // or before it
+        {{}, {}, 210},  // 0.5 s + 3 s at 60 frames a second
+        {300, {}, 300}, // a limit decides, past the tail
+        {60, {}, 60},   // or before it
         {{}, 5.0, 300},
     };
     for (const Case& tc : cases)
@@ -251,11 +251,16 @@ TEST_F(ApplicationTest, ScriptActionsActAtTheEndOfTheirFrame)
 {
     CommandLine c = headless();
     c.inputScript = dir.write("s.txt", "# timeline\n"
-                                       "0 dump " + dir.file("start.json") + "\n"
-                                       "0.5 key_down W\n"
-                                       "0.5 dump " + dir.file("half.json") + "\n"
-                                       "1 quit\n"
-                                       "2 dump " + dir.file("never.json") + "\n");
+                                       "0 dump " +
+                                           dir.file("start.json") +
+                                           "\n"
+                                           "0.5 key_down W\n"
+                                           "0.5 dump " +
+                                           dir.file("half.json") +
+                                           "\n"
+                                           "1 quit\n"
+                                           "2 dump " +
+                                           dir.file("never.json") + "\n");
     c.dumpPath = dir.file("end.json");
     ASSERT_EQ(run(c), ExitOk) << failure;
     auto frameOf = [&](const char* name) { return nlohmann::json::parse(readFile(dir.file(name)))["frame"]; };
@@ -396,7 +401,8 @@ TEST(SceneList, ListsBuildIndicesFirstThenByName)
 {
     std::vector<SceneInfo> scenes = {{"demo", -1, {}}, {"Level", 3, {}}, {"Launch", 0, {}}, {"sandbox", -1, {}}};
     EXPECT_EQ(formatSceneList(scenes), "0 Launch\n3 Level\n-1 demo\n-1 sandbox\n");
-    EXPECT_EQ(formatSceneList(sceneList()), "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n4 Sewer\n5 Basement\n6 Maze\n7 Sandbox\n-1 demo\n");
+    EXPECT_EQ(formatSceneList(sceneList()),
+              "0 Launch\n1 Loading\n2 Menu\n3 Tutorial\n4 Sewer\n5 Basement\n6 Maze\n7 Sandbox\n-1 demo\n");
 }
 
 } // namespace

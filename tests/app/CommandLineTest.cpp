@@ -26,8 +26,12 @@ struct GoodCase
 TEST(CommandLine, AcceptsEveryOption)
 {
     const std::vector<GoodCase> cases = {
-        {{}, [](auto& c) { return !c.headless && c.scene.empty() && !c.frames && !c.seconds && c.seed == 0 &&
-                                  c.width == 1280 && c.height == 720; }, "defaults: window, launch scene, no limit"},
+        {{},
+         [](auto& c) {
+             return !c.headless && c.scene.empty() && !c.frames && !c.seconds && c.seed == 0 && c.width == 1280 &&
+                    c.height == 720;
+         },
+         "defaults: window, launch scene, no limit"},
         {{"--headless"}, [](auto& c) { return c.headless; }, "headless"},
         {{"--scene", "demo"}, [](auto& c) { return c.scene == "demo"; }, "scene by name"},
         {{"--scene", "3"}, [](auto& c) { return c.scene == "3"; }, "scene by index stays text"},
@@ -40,9 +44,11 @@ TEST(CommandLine, AcceptsEveryOption)
         {{"--data-dir", "/tmp/x"}, [](auto& c) { return c.dataDir == "/tmp/x"; }, "data dir"},
         {{"--touch", "--list-scenes", "--help"}, [](auto& c) { return c.touch && c.listScenes && c.help; }, "flags"},
         {{"--captions"}, [](auto& c) { return c.captions && !c.touch; }, "captions"},
-        {{"--input", "a.txt", "--dump", "-"}, [](auto& c) { return c.inputScript == "a.txt" && c.dumpPath == "-"; },
+        {{"--input", "a.txt", "--dump", "-"},
+         [](auto& c) { return c.inputScript == "a.txt" && c.dumpPath == "-"; },
          "'-' is a value, not an option"},
-        {{"--screenshot", "s.png", "--frames", "3"}, [](auto& c) { return c.screenshotPath == "s.png"; },
+        {{"--screenshot", "s.png", "--frames", "3"},
+         [](auto& c) { return c.screenshotPath == "s.png"; },
          "screenshot with frames"},
         {{"--width", "640", "--height=480"}, [](auto& c) { return c.width == 640 && c.height == 480; }, "size"},
     };

@@ -92,8 +92,7 @@ TEST_F(ExecutableTest, RefusalsExitNonZeroWithAOneLineReason)
         {"--headless --bogus", 2, "hushfall: unknown option '--bogus' (see --help)"},
         {"--headless --frames 1 " + dataDir() + "--scene nowhere", 2,
          "hushfall: unknown scene 'nowhere' (see --list-scenes)"},
-        {"--headless " + dataDir() + "--input '" + script + "'", 2,
-         "hushfall: " + script + ":2: unknown key 'Nope'"},
+        {"--headless " + dataDir() + "--input '" + script + "'", 2, "hushfall: " + script + ":2: unknown key 'Nope'"},
         {"--headless --frames 1 " + dataDir() + "--dump '" + dir.file("no/dir/x.json") + "'", 1,
          "hushfall: cannot write the state dump to '" + dir.file("no/dir/x.json") + "': No such file or directory"},
         // Before, the clean-up's error code replaced the real one: "...: Success".
@@ -153,8 +152,8 @@ TEST_F(ExecutableTest, ClosingTheWindowFromTheWindowSystemEndsTheRunCleanly)
             how + ".sh", "'" + std::string(HF_HUSHFALL_EXE) + "' --scene demo --seconds 20 --width 320 --height 200 " +
                              dataDir() + "--dump '" + dump + "' & game=$!\n'" + HF_CLOSE_WINDOW_EXE + "' " + how +
                              " Hushfall\nwait $game\n");
-        const std::string command = "xvfb-run -a sh '" + script + "' >'" + dir.file("stdout") + "' 2>'" +
-                                    dir.file("stderr") + "'";
+        const std::string command =
+            "xvfb-run -a sh '" + script + "' >'" + dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
         const int raw = std::system(command.c_str());
         const std::string err = readFile(dir.file("stderr"));
         ASSERT_TRUE(WIFEXITED(raw)) << err;

@@ -1,8 +1,8 @@
 // The statics reset against a fresh process: after a level has run in this
 // process and the reset, the blackboard reads as in a process that never ran
 // one.
-#include "app/App.h"
 #include "app/ProcessStatics.h"
+#include "app/App.h"
 #include "TempDir.h"
 
 #include "level/SharedState.h"
@@ -22,8 +22,9 @@ TEST(ProcessStatics, ResetLeavesTheBlackboardAsAFreshProcessHasIt)
 {
     test::TempDir dir;
     const std::string freshDump = dir.file("fresh.json");
-    const std::string command = std::string("'") + HF_HUSHFALL_EXE + "' --headless --scene demo --frames 0 --data-dir '" +
-                                dir.file("data") + "' --dump '" + freshDump + "' 2>/dev/null";
+    const std::string command = std::string("'") + HF_HUSHFALL_EXE +
+                                "' --headless --scene demo --frames 0 --data-dir '" + dir.file("data") + "' --dump '" +
+                                freshDump + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const nlohmann::json fresh = nlohmann::json::parse(test::readFile(freshDump))["state"];
 

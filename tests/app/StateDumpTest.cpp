@@ -124,7 +124,8 @@ TEST_F(StateDumpFixture, ContributorsAddFieldsAndCanBeRemoved)
         if (o.name() == "Door")
             entry["text"] = "Exit";
     });
-    const auto id = registry.addStateContributor([](nlohmann::json& state) { state["GameManager"]["isGameStart"] = true; });
+    const auto id =
+        registry.addStateContributor([](nlohmann::json& state) { state["GameManager"]["isGameStart"] = true; });
     registry.addStateContributor([](nlohmann::json& state) { state["docNumber"] = 3; });
 
     nlohmann::json dump = dumpRuntime(runtime);

@@ -87,7 +87,12 @@ TEST(SpeedUp, PickUpRunsFifteenSecondsThenRestoresAndRemovesItself)
 TEST(SpeedUp, NothingHappensBeforeTheLevelStartsAndACardWaitsForIt)
 {
     PickUp p;
-    CardLevel c({{"speedUpCard", 1}}, [&](CardLevel& f) { p = pickUp(f, "SpeedUp", {0, 0, 0}); }, false);
+    CardLevel c(
+        {{"speedUpCard", 1}},
+        [&](CardLevel& f) {
+            p = pickUp(f, "SpeedUp", {0, 0, 0});
+        },
+        false);
     c.frame();
     c.panel->UseSpeedUpCard();
     c.l().walkTo({0, 0, 0});

@@ -30,32 +30,31 @@ struct GiftScreen
     // Counts in the shop's index order: speed-up, magnet, invisibility, document.
     explicit GiftScreen(std::array<int, 4> counts)
     {
-        rt.scenes().registerScene({"gift", 0, [&, counts](Scene& s) {
-                                       Scene::Batch batch(s);
-                                       shop = &s.createObject("Shop").addComponent<CardShopManager>(
-                                           [&](CardShopManager& c) {
-                                               c.speedUpCardCount = counts[0];
-                                               c.magnetCardCount = counts[1];
-                                               c.invisibleCardCount = counts[2];
-                                               c.docCardCount = counts[3];
-                                           });
-                                       const char* names[] = {"SpeedUpGift", "MagnetGift", "InvisibleGift", "DocGift"};
-                                       for (size_t i = 0; i < 4; ++i)
-                                       {
-                                           panels[i] = &s.createObject(names[i]);
-                                           panels[i]->setActive(false);
-                                       }
-                                       caption = &s.createObject("FreeGift");
-                                       gift = &s.createObject("Gift").addComponent<CardGiftManager>(
-                                           [&](CardGiftManager& g) {
-                                               g.cards = Ref<CardShopManager>(shop);
-                                               g.speedUpGiftCard = Ref<GameObject>(panels[0]);
-                                               g.magnetGiftCard = Ref<GameObject>(panels[1]);
-                                               g.invisibleGiftCard = Ref<GameObject>(panels[2]);
-                                               g.docGiftCard = Ref<GameObject>(panels[3]);
-                                               g.textFreeGift = Ref<GameObject>(caption);
-                                           });
-                                   }});
+        rt.scenes().registerScene(
+            {"gift", 0, [&, counts](Scene& s) {
+                 Scene::Batch batch(s);
+                 shop = &s.createObject("Shop").addComponent<CardShopManager>([&](CardShopManager& c) {
+                     c.speedUpCardCount = counts[0];
+                     c.magnetCardCount = counts[1];
+                     c.invisibleCardCount = counts[2];
+                     c.docCardCount = counts[3];
+                 });
+                 const char* names[] = {"SpeedUpGift", "MagnetGift", "InvisibleGift", "DocGift"};
+                 for (size_t i = 0; i < 4; ++i)
+                 {
+                     panels[i] = &s.createObject(names[i]);
+                     panels[i]->setActive(false);
+                 }
+                 caption = &s.createObject("FreeGift");
+                 gift = &s.createObject("Gift").addComponent<CardGiftManager>([&](CardGiftManager& g) {
+                     g.cards = Ref<CardShopManager>(shop);
+                     g.speedUpGiftCard = Ref<GameObject>(panels[0]);
+                     g.magnetGiftCard = Ref<GameObject>(panels[1]);
+                     g.invisibleGiftCard = Ref<GameObject>(panels[2]);
+                     g.docGiftCard = Ref<GameObject>(panels[3]);
+                     g.textFreeGift = Ref<GameObject>(caption);
+                 });
+             }});
         rt.scenes().registerScene({"loading", 1, [&](Scene&) { loadingLoaded = true; }});
         rt.scenes().loadSceneNow("gift");
         rt.frame(1.0 / 60.0);

@@ -30,8 +30,7 @@ namespace hf::test
 {
 
 struct Store : RuntimeService, PreferencesStore
-{
-};
+{};
 
 // The ability statics as a fresh process has them once a level's magnet started.
 struct CardStatics
@@ -137,8 +136,9 @@ struct CardLevel
         revealIcon = &f.object("RevealIcon", false);
         magnet = &s.createObject("Magnet").addComponent<MagnetAbility>(
             [&](MagnetAbility& m) { m.magnetIcon = Ref<GameObject>(magnetIcon); });
-        invisible = &s.createObject("Invisible").addComponent<InvisibleCardManager>(
-            [&](InvisibleCardManager& i) { i.invisibleCardIcon = Ref<GameObject>(invisibleIcon); });
+        invisible = &s.createObject("Invisible").addComponent<InvisibleCardManager>([&](InvisibleCardManager& i) {
+            i.invisibleCardIcon = Ref<GameObject>(invisibleIcon);
+        });
         reveal = &s.createObject("Reveal").addComponent<ShowDocsManager>(
             [&](ShowDocsManager& d) { d.showDocCardIcon = Ref<GameObject>(revealIcon); });
         server = &speedUp(s.createObject("SpeedUpServer"), nullptr);
@@ -182,8 +182,7 @@ struct CardLevel
             wire(c.speedUpCardImg, c.speedCardCountText, c.useSpeedUpCardBtn, c.rewardSpeedUpCardBtn, slots[0]);
             wire(c.magnetCardImg, c.magnetCountText, c.useMagnetCardBtn, c.rewardMagnetCardBtn, slots[1]);
             wire(c.docCardImg, c.docCountText, c.useDocCardBtn, c.rewardDocCardBtn, slots[2]);
-            wire(c.invisibleCardImg, c.invisibleCountText, c.useInvisibleCardBtn, c.rewardInvisibleCardBtn,
-                 slots[3]);
+            wire(c.invisibleCardImg, c.invisibleCountText, c.useInvisibleCardBtn, c.rewardInvisibleCardBtn, slots[3]);
             c.docsManager = Ref<ShowDocsManager>(reveal);
             c.invisibleManager = Ref<InvisibleCardManager>(invisible);
         });
@@ -211,8 +210,9 @@ struct CardLevel
     using Operation = void (CardsInventoryManager::*)();
     void use(int kind)
     {
-        static constexpr Operation uses[] = {&CardsInventoryManager::UseSpeedUpCard, &CardsInventoryManager::UseMagnetCard,
-                                             &CardsInventoryManager::UseDocCard, &CardsInventoryManager::UseInvisibleCard};
+        static constexpr Operation uses[] = {&CardsInventoryManager::UseSpeedUpCard,
+                                             &CardsInventoryManager::UseMagnetCard, &CardsInventoryManager::UseDocCard,
+                                             &CardsInventoryManager::UseInvisibleCard};
         (panel->*uses[kind])();
     }
     void collect(int kind)
@@ -224,8 +224,7 @@ struct CardLevel
     }
     int count(int kind) const
     {
-        const int* counts[] = {&panel->speedUpCardCount, &panel->magnetCount, &panel->docCount,
-                               &panel->invisibleCount};
+        const int* counts[] = {&panel->speedUpCardCount, &panel->magnetCount, &panel->docCount, &panel->invisibleCount};
         return *counts[kind];
     }
     static const char* key(int kind)

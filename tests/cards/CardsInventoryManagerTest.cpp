@@ -27,7 +27,8 @@ TEST(CardsInventory, CountsFromTheStoreDecideTheButtons)
         const char* text;
         bool use, reward;
     };
-    const Expect expected[] = {{0, "0", false, true}, {2, "2", true, false}, {0, "0", false, true}, {7, "7", true, false}};
+    const Expect expected[] = {
+        {0, "0", false, true}, {2, "2", true, false}, {0, "0", false, true}, {7, "7", true, false}};
     for (int k = 0; k < 4; ++k)
     {
         SCOPED_TRACE(kindName(k));

@@ -40,7 +40,8 @@ struct Captions
     bool says(const std::string& part) const
     {
         auto all = lines();
-        return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 };
 
@@ -56,7 +57,8 @@ TEST(SoundCaptions, OnlyTheStoredSettingOneOrTheSwitchTurnsThemOn)
                           Case{"1", 1, false, true}, Case{"switch", 0, true, true}})
     {
         SCOPED_TRACE(c.what);
-        CardLevel level(c.stored < 0 ? std::map<std::string, int>{} : std::map<std::string, int>{{"captions", c.stored}});
+        CardLevel level(c.stored < 0 ? std::map<std::string, int>{}
+                                     : std::map<std::string, int>{{"captions", c.stored}});
         SoundCaptions::forceOn = c.forced;
         Captions cap(level.l());
         level.frame();
@@ -153,8 +155,14 @@ TEST(SoundCaptions, TheEnemysStingsAndAMarkerTowardsIt)
 
 TEST(SoundCaptions, FootstepsWhileAWalkingEnemyIsNear)
 {
-    EnemyLevel e({.bake = true, .enemyAt = {0, 0, -6}, .points = {{0, 0, -6}, {0, 0, 6}}, .seeDistance = 2.0f,
-                  .killDistance = 1.0f, .escapeDistance = 3.0f, .minWaitTime = 0, .maxWaitTime = 1});
+    EnemyLevel e({.bake = true,
+                  .enemyAt = {0, 0, -6},
+                  .points = {{0, 0, -6}, {0, 0, 6}},
+                  .seeDistance = 2.0f,
+                  .killDistance = 1.0f,
+                  .escapeDistance = 3.0f,
+                  .minWaitTime = 0,
+                  .maxWaitTime = 1});
     e.level->rt.addService<Store>().setInt("captions", 1);
     Captions cap(*e.level);
     e.level->player->transform().setPosition({8, 0, 0});

@@ -1,6 +1,6 @@
+#include "content/kit/AssetRoot.h"
 #include "app/App.h"
 #include "app/TempDir.h"
-#include "content/kit/AssetRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,11 @@ TEST(AssetRoot, TheOptionThenTheEnvironmentThenTheFirstFallbackThatExists)
          "the asset directory '" + missing + "' given by --asset-dir is not a directory"},
         {"a missing variable", "", missing.c_str(), fallbacks, "",
          "the asset directory '" + missing + "' given by HUSHFALL_ASSET_DIR is not a directory"},
-        {"nothing anywhere", "", nullptr, {missing}, "",
+        {"nothing anywhere",
+         "",
+         nullptr,
+         {missing},
+         "",
          "no asset directory: give --asset-dir DIR or set HUSHFALL_ASSET_DIR (looked in " + missing + ")"},
     };
     for (const Case& c : cases)

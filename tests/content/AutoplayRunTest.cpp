@@ -156,8 +156,8 @@ TEST_F(AutoplayRun, TheExecutableReportsTheBotInTheDump)
 {
     const std::string command = "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE "' --headless --scene " +
                                 std::to_string(BuildIndex::Tutorial) +
-                                " --autoplay --no-enemy --seconds 90 --data-dir '" + dir.file("data") +
-                                "' --dump '" + dir.file("dump.json") + "' >/dev/null 2>&1";
+                                " --autoplay --no-enemy --seconds 90 --data-dir '" + dir.file("data") + "' --dump '" +
+                                dir.file("dump.json") + "' >/dev/null 2>&1";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
     const nlohmann::json bot = nlohmann::json::parse(readFile(dir.file("dump.json")))["state"]["AutoplayBot"];

@@ -64,7 +64,10 @@ TEST(LayoutBuilder, ARoomBuildsUnderItsParentAroundTheOriginWithItsSides)
     const Case cases[] = {
         {"centred under the parent", {30, 0, -10}, {.rootName = "", .origin = {}, .centred = true}, {30, 0, -10}},
         {"own root at an offset", {30, 0, -10}, {.rootName = "Room", .origin = {1, 0, 1}}, {35, 0, -5}},
-        {"pieces offset under the parent", {0, 0, 0}, {.rootName = "", .origin = {5, 0, 0}, .centred = true}, {5, 0, 0}},
+        {"pieces offset under the parent",
+         {0, 0, 0},
+         {.rootName = "", .origin = {5, 0, 0}, .centred = true},
+         {5, 0, 0}},
     };
     for (const Case& c : cases)
     {

@@ -137,8 +137,8 @@ TEST(LevelLayout, ARoomReadsItsSidesAndTheNewCells)
     const LevelLayout& l = std::get<LevelLayout>(r);
     EXPECT_TRUE(l.room);
     const std::pair<std::pair<int, int>, CellKind> cells[] = {
-        {{1, 1}, CellKind::PropAnchor},  {{1, 2}, CellKind::Water},        {{1, 3}, CellKind::SteadyLamp},
-        {{2, 1}, CellKind::PipeUpright}, {{2, 2}, CellKind::PipeEastWest}, {{2, 3}, CellKind::PipeNorthSouth},
+        {{1, 1}, CellKind::PropAnchor},    {{1, 2}, CellKind::Water},        {{1, 3}, CellKind::SteadyLamp},
+        {{2, 1}, CellKind::PipeUpright},   {{2, 2}, CellKind::PipeEastWest}, {{2, 3}, CellKind::PipeNorthSouth},
         {{3, 1}, CellKind::EmergencyLamp}, {{0, 2}, CellKind::DoorSlot},
     };
     for (auto [at, kind] : cells)
@@ -149,8 +149,9 @@ TEST(LevelLayout, ARoomReadsItsSidesAndTheNewCells)
         bool onSide;
         RoomSide side;
     };
-    for (Side c : {Side{0, 2, true, RoomSide::North}, Side{4, 1, true, RoomSide::South}, Side{2, 0, true, RoomSide::West},
-                   Side{2, 4, true, RoomSide::East}, Side{0, 0, false, {}}, Side{2, 2, false, {}}})
+    for (Side c :
+         {Side{0, 2, true, RoomSide::North}, Side{4, 1, true, RoomSide::South}, Side{2, 0, true, RoomSide::West},
+          Side{2, 4, true, RoomSide::East}, Side{0, 0, false, {}}, Side{2, 2, false, {}}})
     {
         RoomSide side{};
         EXPECT_EQ(l.sideOf(c.row, c.column, side), c.onSide) << c.row << "," << c.column;

@@ -51,7 +51,8 @@ struct RealMaze
                                        scene = &s;
                                        Scene::Batch batch(s);
                                        MazeSetup setup;
-                                       setup.enemies = {makeTemplate("Enemy", [](GameObject& e) { e.setTag("Enemy"); })};
+                                       setup.enemies = {
+                                           makeTemplate("Enemy", [](GameObject& e) { e.setTag("Enemy"); })};
                                        maze = buildMaze(s, realMazeData(), setup);
                                        if (!bake)
                                            maze.generator->mazeNavigationPath = nullptr;

@@ -75,8 +75,7 @@ struct SandboxRunner
 };
 
 struct SandboxRun : ::testing::Test, SandboxRunner
-{
-};
+{};
 
 TEST_F(SandboxRun, BuildsWithEverySurfaceAndTheInterfaceAttached)
 {

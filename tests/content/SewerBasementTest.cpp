@@ -165,7 +165,11 @@ TEST(LevelFiles, AMalformedFileStopsTheLoadWithItsPlace)
         {level, 3, "the map is not closed by a line \"end\""},
         {"name L\nma", 2, "unknown directive \"ma\""},
         {level + "#.\x01.#\nend\n", 4, "unknown map character byte 0x01 in column 3"},
-        {std::string("\x7f" "ELF\x02\x01\x01\0\0", 9) + "\n", 1, "unreadable bytes"},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0",
+                     9) +
+             "\n",
+         1, "unreadable bytes"},
         {level + std::string("#.\0.#\nend\n", 10), 4, "unknown map character byte 0x00 in column 3"},
     };
     for (const Case& c : cases)
@@ -187,8 +191,8 @@ class SewerBasementExecutable : public ::testing::Test
 protected:
     int run(const std::string& args)
     {
-        const std::string command = "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE "' " + args +
-                                    " >'" + dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
+        const std::string command = "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE "' " + args + " >'" +
+                                    dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
@@ -201,9 +205,9 @@ protected:
     }
     nlohmann::json dump(const std::string& what, const std::string& script, double seconds)
     {
-        const int code = run("--headless " + what + " --seed 1 --seconds " + std::to_string(seconds) +
-                             " --data-dir '" + dir.file("data") + "' --input '" HF_TEST_ASSET_DIR "/../tests/scripts/" +
-                             script + "' --dump -");
+        const int code =
+            run("--headless " + what + " --seed 1 --seconds " + std::to_string(seconds) + " --data-dir '" +
+                dir.file("data") + "' --input '" HF_TEST_ASSET_DIR "/../tests/scripts/" + script + "' --dump -");
         EXPECT_EQ(code, 0) << read("stderr");
         return nlohmann::json::parse(read("stdout"), nullptr, false);
     }
@@ -237,8 +241,7 @@ TEST_F(SewerBasementExecutable, TheWalkMovesThePlayerAndTheEnemyPatrols)
 // frame with its file, line and reason.
 TEST_F(SewerBasementExecutable, TheLevelOptionPlaysAFileAndRefusesABadOne)
 {
-    const nlohmann::json played =
-        dump("--level '" HF_TEST_ASSET_DIR "/levels/basement.txt'", "sewer_still.txt", 6.0);
+    const nlohmann::json played = dump("--level '" HF_TEST_ASSET_DIR "/levels/basement.txt'", "sewer_still.txt", 6.0);
     ASSERT_FALSE(played.is_discarded()) << read("stderr");
     EXPECT_EQ(played["log"]["errors"], 0);
     EXPECT_NE(played["state"]["enemy"], nullptr);

@@ -37,8 +37,8 @@ TEST(StartPanelLayout, IconsKeepClearOfTheirCaptionsAndCounts)
         rt.scenes().loadSceneNow("panel");
         uiService(rt).layout(screen);
         const float unit = rectOf(*scene, "StartPanel").width() / 920.0f; // pixels per canvas unit
-        for (auto [icon, caption, count] : {std::tuple{"DocIcon", "DocCaption", "DocCount"},
-                                            std::tuple{"CoinIcon", "CoinCaption", "CoinCount"}})
+        for (auto [icon, caption, count] :
+             {std::tuple{"DocIcon", "DocCaption", "DocCount"}, std::tuple{"CoinIcon", "CoinCaption", "CoinCount"}})
         {
             const UiRect i = rectOf(*scene, icon);
             for (const char* text : {caption, count})

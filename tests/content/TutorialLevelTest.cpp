@@ -1,26 +1,26 @@
-#include "cards/InvisibleCardManager.h"
 #include "app/SceneList.h"
+#include "cards/InvisibleCardManager.h"
 #include "content/kit/AssetRoot.h"
+#include "content/kit/LevelLayout.h"
+#include "enemy/NPC_Behave.h"
 #include "frontend/BuildIndex.h"
 #include "frontend/LoadingManager.h"
-#include "enemy/NPC_Behave.h"
+#include "frontend/ProgressKeys.h"
 #include "generation/SpawnNPCManager.h"
-#include "platform/physics/CharacterController.h"
-#include "player/MouseLook.h"
-#include "content/kit/LevelLayout.h"
 #include "level/CoinsCollectedManager.h"
 #include "level/GameManager.h"
 #include "level/GamePlayUI.h"
 #include "level/SharedState.h"
-#include "frontend/ProgressKeys.h"
 #include "platform/core/InputEvent.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/StateDump.h"
 #include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "player/MouseLook.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -36,8 +36,7 @@ namespace
 {
 
 struct Store : RuntimeService, PreferencesStore
-{
-};
+{};
 
 struct Tutorial
 {
@@ -48,7 +47,7 @@ struct Tutorial
 
     LevelLayout layout;
 
-    explicit Tutorial(std::string assets = HF_TEST_ASSET_DIR) 
+    explicit Tutorial(std::string assets = HF_TEST_ASSET_DIR)
     {
         if (auto r = loadLevelLayout(assets + "/levels/tutorial.txt"); std::holds_alternative<LevelLayout>(r))
             layout = std::get<LevelLayout>(r);

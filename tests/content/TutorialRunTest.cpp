@@ -2,8 +2,8 @@
 // of tests/scripts frame by frame, and the executable's dump.
 #include "app/App.h"
 #include "app/TempDir.h"
-#include "frontend/BuildIndex.h"
 #include "enemy/NPC_Behave.h"
+#include "frontend/BuildIndex.h"
 #include "level/GameManager.h"
 #include "level/ShotlineWorldManager.h"
 #include "platform/animation/AnimationClip.h"
@@ -81,8 +81,7 @@ protected:
     void runToEnd()
     {
         while (app->step())
-        {
-        }
+        {}
     }
 
     TempDir dir;
@@ -151,8 +150,8 @@ class TutorialExecutable : public ::testing::Test
 protected:
     int run(const std::string& args)
     {
-        const std::string command = "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE "' " + args +
-                                    " >'" + dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
+        const std::string command = "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE "' " + args + " >'" +
+                                    dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }

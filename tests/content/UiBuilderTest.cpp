@@ -31,17 +31,16 @@ TEST(UiBuilder, ControlsStartWhereTheyWereSetAndReportChanges)
     Slider* volume = nullptr;
     Toggle* vibrate = nullptr;
     CanvasGroup* fade = nullptr;
-    rt.scenes().registerScene({"ui", -1, [&](Scene& s) {
-                                   Transform& root = ui::canvas(s, "Canvas", 0).transform();
-                                   fade = &ui::fadingPanel(s, "Options", root, ui::fill(), ui::kShade, 0.0f);
-                                   Transform& list = ui::column(s, "List", fade->transform(), ui::fill(), {.spacing = 10})
-                                                         .transform();
-                                   volume = &ui::slider(s, "Volume", list, ui::at({0, 1}, {}, {600, 40}),
-                                                        {.min = 0, .max = 1, .value = 0.25f},
-                                                        [&](float v) { volumes.push_back(v); });
-                                   vibrate = &ui::toggle(s, "Vibration", list, ui::at({0, 1}, {}, {600, 60}),
-                                                         "VIBRATION", false, [&](bool on) { vibrations.push_back(on); });
-                               }});
+    rt.scenes().registerScene(
+        {"ui", -1, [&](Scene& s) {
+             Transform& root = ui::canvas(s, "Canvas", 0).transform();
+             fade = &ui::fadingPanel(s, "Options", root, ui::fill(), ui::kShade, 0.0f);
+             Transform& list = ui::column(s, "List", fade->transform(), ui::fill(), {.spacing = 10}).transform();
+             volume = &ui::slider(s, "Volume", list, ui::at({0, 1}, {}, {600, 40}),
+                                  {.min = 0, .max = 1, .value = 0.25f}, [&](float v) { volumes.push_back(v); });
+             vibrate = &ui::toggle(s, "Vibration", list, ui::at({0, 1}, {}, {600, 60}), "VIBRATION", false,
+                                   [&](bool on) { vibrations.push_back(on); });
+         }});
     rt.scenes().loadSceneNow("ui");
     uiService(rt).layout({1280, 720});
 

@@ -41,7 +41,7 @@ inline int oneShotsOf(Runtime& rt, const std::string& name)
 struct EnemyOptions
 {
     bool started = true;
-    bool bake = false;       // a floor with a navigation mesh; the agent moves
+    bool bake = false; // a floor with a navigation mesh; the agent moves
     Vec3 enemyAt{0, 0, 0};
     std::vector<Vec3> points{{0, 0, 0}, {10, 0, 0}, {0, 0, 10}};
     float walkSpeed = 2.0f;

@@ -111,8 +111,9 @@ TEST(NPC_Animations, AnimationEventsReachTheKillAndAttackOperations)
     body->addState(0, DeadAnimationsManager::crazyDeathState, nullptr);
     GameObject& bodyObject = e.level->scene->createObject("PlayerBody", &e.level->player->transform());
     auto& bodyAnimator = bodyObject.addComponent<Animator>([&](Animator& a) { a.controller = body; });
-    e.level->scene->createObject("DeadAnimations").addComponent<DeadAnimationsManager>(
-        [&](DeadAnimationsManager& d) { d.animatorPlayer = Ref<Animator>(bodyAnimator); });
+    e.level->scene->createObject("DeadAnimations").addComponent<DeadAnimationsManager>([&](DeadAnimationsManager& d) {
+        d.animatorPlayer = Ref<Animator>(bodyAnimator);
+    });
     e.frame();
 
     EXPECT_TRUE(e.npc->gameObject().sendMessage("PlayAttackAnimation"));

@@ -122,9 +122,12 @@ TEST(NPC_Behave, WaitsAreWholeSecondsBelowTheUpperBound)
         Vec3 target = e.npc->waypoints[size_t(e.npc->destinatonIndex)]->transform().position();
         e.npc->transform().setPosition(target);
         e.playerAt(40.0f);
-        ASSERT_GE(framesUntil(e, [&] { return e.npc->isIdle; }, 5), 0);
+        ASSERT_GE(framesUntil(
+                      e, [&] { return e.npc->isIdle; }, 5),
+                  0);
         EXPECT_EQ(e.enemyState(), "Idle");
-        const int frames = framesUntil(e, [&] { return e.npc->isPatroling; }, 6 * 60);
+        const int frames = framesUntil(
+            e, [&] { return e.npc->isPatroling; }, 6 * 60);
         ASSERT_GT(frames, 0);
         waits.insert(int(float(frames) / 60.0f + 0.5f));
     }
@@ -147,8 +150,12 @@ TEST(NPC_Behave, OnlyTheFirstRedrawMayRepeatPointZero)
             Vec3 target = e.npc->waypoints[size_t(e.npc->destinatonIndex)]->transform().position();
             e.npc->transform().setPosition(target);
             e.playerAt(40.0f);
-            ASSERT_GE(framesUntil(e, [&] { return e.npc->isIdle; }, 5), 0);
-            ASSERT_GE(framesUntil(e, [&] { return e.npc->isPatroling; }, 70), 0);
+            ASSERT_GE(framesUntil(
+                          e, [&] { return e.npc->isIdle; }, 5),
+                      0);
+            ASSERT_GE(framesUntil(
+                          e, [&] { return e.npc->isPatroling; }, 70),
+                      0);
             const int drawn = e.npc->destinatonIndex;
             EXPECT_EQ(e.npc->lastDestinationIndex, drawn);
             if (draw == 0)
@@ -264,9 +271,7 @@ TEST(NPC_Behave, CatchTurnsTheViewAndDeclaresTheDeathLater)
     EXPECT_FALSE(e.level->gm->isPlayerDead);
 
     const Transform& view = e.level->camera->transform();
-    auto angleToHead = [&] {
-        return Vec3::angle(view.forward(), e.head->transform().position() - view.position());
-    };
+    auto angleToHead = [&] { return Vec3::angle(view.forward(), e.head->transform().position() - view.position()); };
     const float before = angleToHead();
     e.frame();
     EXPECT_FALSE(MouseLook::canLook);
@@ -326,10 +331,12 @@ TEST(NPC_Behave, StandingInThePathIsNoticedChasedAndCaught)
     e.frames(2);
     ASSERT_TRUE(e.npc->isPatroling);
     e.level->player->transform().setPosition({6, 0, 0});
-    const int noticed = framesUntil(e, [&] { return e.npc->isChasing; }, 20 * 60);
+    const int noticed = framesUntil(
+        e, [&] { return e.npc->isChasing; }, 20 * 60);
     ASSERT_GE(noticed, 0);
     EXPECT_NEAR(Vec3::distance(e.npc->transform().position(), {6, 0, 0}), 8.0f, 0.2f);
-    const int caught = framesUntil(e, [&] { return e.npc->isKillPlayer; }, 10 * 60);
+    const int caught = framesUntil(
+        e, [&] { return e.npc->isKillPlayer; }, 10 * 60);
     ASSERT_GE(caught, 0);
     // About 6.5 m at 4 m/s after the agent picks up speed.
     EXPECT_NEAR(float(caught) / 60.0f, 6.5f / 4.0f, 0.4f);
@@ -357,7 +364,9 @@ TEST(NPC_Behave, RunningAwayEndsTheChaseAndTheMusicReturnsThreeSecondsLater)
     e.playerAt(30.0f);
     e.frames(2);
     e.level->player->transform().setPosition({-4, 0, 0});
-    ASSERT_GE(framesUntil(e, [&] { return e.npc->isChasing; }, 5), 0);
+    ASSERT_GE(framesUntil(
+                  e, [&] { return e.npc->isChasing; }, 5),
+              0);
     EXPECT_TRUE(e.music->isPaused());
     Vec3 p{-4, 0, 0};
     const int lost = framesUntil(

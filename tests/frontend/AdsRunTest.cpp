@@ -24,9 +24,9 @@ struct AdsRunTest : ::testing::Test
     int run(const std::string& script, const std::string& options = {})
     {
         const std::string scriptFile = dir.write("script.txt", script);
-        const std::string command = std::string("'") + HF_HUSHFALL_EXE + "' --headless --scene 3 --seed 1 --data-dir '" +
-                                    dir.file("data") + "' --input '" + scriptFile + "' " + options + " >'" +
-                                    dir.file("out") + "' 2>'" + dir.file("err") + "'";
+        const std::string command =
+            std::string("'") + HF_HUSHFALL_EXE + "' --headless --scene 3 --seed 1 --data-dir '" + dir.file("data") +
+            "' --input '" + scriptFile + "' " + options + " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
@@ -47,9 +47,13 @@ TEST_F(AdsRunTest, NoFillBacksOffInTheLogThenAnAdShowsAndTheCardIsGranted)
                                "0.5 click StartButton\n"
                                "3 ad_fill_rate 1\n"
                                "7 click RewardSpeedUpCard\n"
-                               "7.5 dump " + dir.file("showing.json") + "\n"
+                               "7.5 dump " +
+                               dir.file("showing.json") +
+                               "\n"
                                "13 click TestAdClose\n"
-                               "13.5 dump " + dir.file("closed.json") + "\n"
+                               "13.5 dump " +
+                               dir.file("closed.json") +
+                               "\n"
                                "13.5 quit\n";
     ASSERT_EQ(run(script, "--ad-load-delay 0.2"), 0) << log();
     const std::string text = log();
@@ -80,9 +84,13 @@ TEST_F(AdsRunTest, ANetworkCutShowsThePanelUntilTryAgainWithTheNetworkBack)
 {
     const std::string script = "1 network off\n"
                                "1.5 network on\n"
-                               "2 dump " + dir.file("lost.json") + "\n"
+                               "2 dump " +
+                               dir.file("lost.json") +
+                               "\n"
                                "2.5 click TryAgainButton\n"
-                               "3 dump " + dir.file("back.json") + "\n"
+                               "3 dump " +
+                               dir.file("back.json") +
+                               "\n"
                                "3 quit\n";
     ASSERT_EQ(run(script), 0) << log();
     const nlohmann::json lost = dump("lost.json");

@@ -1,7 +1,7 @@
 // The connection guard as a scene holds it: the panel, the warning once per
 // loss, try again, with the device's reachability overridden.
-#include "content/ads/ConnectionLostPanel.h"
 #include "frontend/ConnectionLostManager.h"
+#include "content/ads/ConnectionLostPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -16,8 +16,7 @@ namespace
 {
 
 struct TestDevice : RuntimeService, DeviceServices
-{
-};
+{};
 
 struct ConnectionLostManagerTest : ::testing::Test
 {

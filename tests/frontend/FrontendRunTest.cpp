@@ -1,6 +1,6 @@
 // Whole runs of the executable's runner over the front end's scenes.
-#include "app/App.h"
 #include "../app/TempDir.h"
+#include "app/App.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 // A level's ads as the level builder wires them: the result screens'
 // doubling shows a rewarded ad beside its grant, and leaving a result
 // screen may show an interstitial.
-#include "content/LevelHud.h"
 #include "content/ads/AdSetup.h"
 #include "content/cards/LevelCards.h"
 #include "content/kit/AssetRoot.h"
+#include "content/LevelHud.h"
 #include "frontend/Interstitial.h"
 #include "frontend/RewardAd.h"
 #include "level/CoinsCollectedManager.h"

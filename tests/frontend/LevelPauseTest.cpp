@@ -31,10 +31,11 @@ struct Level
                                        panel = &s.createObject("PauseMenu");
                                        options = &s.createObject("Options", &panel->transform());
                                        panel->setActive(false);
-                                       pause = &s.createObject("Pause").addComponent<LevelPauseManager>([&](LevelPauseManager& p) {
-                                           p.pausePanel = Ref<GameObject>(panel);
-                                           p.optionsPanel = Ref<GameObject>(options);
-                                       });
+                                       pause = &s.createObject("Pause").addComponent<LevelPauseManager>(
+                                           [&](LevelPauseManager& p) {
+                                               p.pausePanel = Ref<GameObject>(panel);
+                                               p.optionsPanel = Ref<GameObject>(options);
+                                           });
                                    }});
         rt.scenes().loadSceneNow("level");
         rt.frame(1.0 / 60.0);

@@ -33,7 +33,8 @@ TEST(LevelRumble, PulsesPerPickUpOnlyWithVibrationOn)
         OptionManager::isVibrate = vibrate;
         GamePlayUI::collectedCoinNum = 0;
         LevelRumble* rumble = nullptr;
-        rt.scenes().registerScene({"level", -1, [&](Scene& s) { rumble = &s.createObject("R").addComponent<LevelRumble>(); }});
+        rt.scenes().registerScene(
+            {"level", -1, [&](Scene& s) { rumble = &s.createObject("R").addComponent<LevelRumble>(); }});
         rt.scenes().loadSceneNow("level");
         rt.frame(1.0 / 60.0);
         GamePlayUI::collectedCoinNum = 2; // two in one frame: one pulse

@@ -22,8 +22,7 @@ namespace
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Device : RuntimeService, DeviceServices
-{
-};
+{};
 
 // A menu scene with a title, the main menu, one other panel, the promotion
 // panel with its two contents and the black panel.
@@ -43,29 +42,30 @@ struct Menu
             opened.push_back(argv.back());
             return true;
         });
-        rt.scenes().registerScene({"Menu", buildIndex, [=, this](Scene& s) {
-                                       auto panel = [&](const char* name, bool active) {
-                                           GameObject& o = s.createObject(name);
-                                           o.addComponent<CanvasGroup>([&](CanvasGroup& g) { g.alpha = active ? 1.0f : 0.0f; });
-                                           o.setActive(active);
-                                           return &o;
-                                       };
-                                       title = withTitle ? panel("StartMenu", true) : nullptr;
-                                       main = panel("MainMenu", !withTitle);
-                                       options = panel("Options", false);
-                                       games = panel("PlayGames", false);
-                                       first = &s.createObject("Velmora", &games->transform());
-                                       second = &s.createObject("TarnwickGrove", &games->transform());
-                                       black = panel("Black", false);
-                                       nav = &s.createObject("Nav").addComponent<MenuNavigationManager>([&](MenuNavigationManager& n) {
-                                           n.startMenu = Ref<GameObject>(title);
-                                           n.mainMenu = Ref<GameObject>(main);
-                                           n.PlayGamesPanel = Ref<GameObject>(games);
-                                           n.velmora = Ref<GameObject>(first);
-                                           n.tarnwickGrove = Ref<GameObject>(second);
-                                           n.exitBlackPanel = Ref<GameObject>(black);
-                                       });
-                                   }});
+        rt.scenes().registerScene(
+            {"Menu", buildIndex, [=, this](Scene& s) {
+                 auto panel = [&](const char* name, bool active) {
+                     GameObject& o = s.createObject(name);
+                     o.addComponent<CanvasGroup>([&](CanvasGroup& g) { g.alpha = active ? 1.0f : 0.0f; });
+                     o.setActive(active);
+                     return &o;
+                 };
+                 title = withTitle ? panel("StartMenu", true) : nullptr;
+                 main = panel("MainMenu", !withTitle);
+                 options = panel("Options", false);
+                 games = panel("PlayGames", false);
+                 first = &s.createObject("Velmora", &games->transform());
+                 second = &s.createObject("TarnwickGrove", &games->transform());
+                 black = panel("Black", false);
+                 nav = &s.createObject("Nav").addComponent<MenuNavigationManager>([&](MenuNavigationManager& n) {
+                     n.startMenu = Ref<GameObject>(title);
+                     n.mainMenu = Ref<GameObject>(main);
+                     n.PlayGamesPanel = Ref<GameObject>(games);
+                     n.velmora = Ref<GameObject>(first);
+                     n.tarnwickGrove = Ref<GameObject>(second);
+                     n.exitBlackPanel = Ref<GameObject>(black);
+                 });
+             }});
         rt.scenes().loadSceneNow("Menu");
         frames(1);
     }

@@ -23,11 +23,9 @@ namespace
 {
 
 struct Store : RuntimeService, PreferencesStore
-{
-};
+{};
 struct Device : RuntimeService, DeviceServices
-{
-};
+{};
 
 // A scene holding the options with an effect object, a brightness effect and
 // the three sliders; `stored` fills the store before the scene starts.
@@ -47,22 +45,22 @@ struct Options
         device.setQualityLevel(0);
         if (stored)
             stored(store);
-        rt.scenes().registerScene({"options", -1, [this](Scene& s) {
-                                       effect = &s.createObject("Effect");
-                                       brightness = &s.createObject("Camera").addComponent<BrightnessEffect>();
-                                       auto slider = [&](const char* name) {
-                                           return Ref<Slider>(s.createObject(name).addComponent<Slider>(
-                                               [](Slider& sl) { sl.setMinValue(-10.0f); }));
-                                       };
-                                       options = &s.createObject("Options").addComponent<OptionManager>(
-                                           [&](OptionManager& o) {
-                                               o.effects = {Ref<GameObject>(effect)};
-                                               o.brightnesses = {Ref<BrightnessEffect>(brightness)};
-                                               o.AudioSlider = slider("AudioSlider");
-                                               o.BrightnessSlider = slider("BrightnessSlider");
-                                               o.SensitivitySlider = slider("SensitivitySlider");
-                                           });
-                                   }});
+        rt.scenes().registerScene(
+            {"options", -1, [this](Scene& s) {
+                 effect = &s.createObject("Effect");
+                 brightness = &s.createObject("Camera").addComponent<BrightnessEffect>();
+                 auto slider = [&](const char* name) {
+                     return Ref<Slider>(
+                         s.createObject(name).addComponent<Slider>([](Slider& sl) { sl.setMinValue(-10.0f); }));
+                 };
+                 options = &s.createObject("Options").addComponent<OptionManager>([&](OptionManager& o) {
+                     o.effects = {Ref<GameObject>(effect)};
+                     o.brightnesses = {Ref<BrightnessEffect>(brightness)};
+                     o.AudioSlider = slider("AudioSlider");
+                     o.BrightnessSlider = slider("BrightnessSlider");
+                     o.SensitivitySlider = slider("SensitivitySlider");
+                 });
+             }});
         rt.scenes().loadSceneNow("options");
         rt.frame(1.0 / 60.0);
     }

@@ -22,11 +22,9 @@ namespace
 {
 
 struct Store : RuntimeService, PreferencesStore
-{
-};
+{};
 struct Device : RuntimeService, DeviceServices
-{
-};
+{};
 
 // An OptionManager with every button, slider and the captions toggle; with
 // `late`, the controls come from an OptionScreenLink instead, as in a level.
@@ -45,14 +43,22 @@ struct Screen
             stored(store);
         rt.scenes().registerScene({"options", -1, [&, late](Scene& s) {
                                        auto btn = [&](const char* name) {
-                                           return Ref<ButtonActiveManager>(s.createObject(name).addComponent<ButtonActiveManager>());
+                                           return Ref<ButtonActiveManager>(
+                                               s.createObject(name).addComponent<ButtonActiveManager>());
                                        };
                                        auto slider = [&](const char* name) {
                                            return Ref<Slider>(s.createObject(name).addComponent<Slider>());
                                        };
-                                       c = {slider("Volume"), slider("Brightness"), slider("Sensitivity"),
-                                            btn("Low"), btn("Mid"), btn("High"), btn("EffectsOn"), btn("EffectsOff"),
-                                            btn("VibrationOn"), btn("VibrationOff"),
+                                       c = {slider("Volume"),
+                                            slider("Brightness"),
+                                            slider("Sensitivity"),
+                                            btn("Low"),
+                                            btn("Mid"),
+                                            btn("High"),
+                                            btn("EffectsOn"),
+                                            btn("EffectsOff"),
+                                            btn("VibrationOn"),
+                                            btn("VibrationOff"),
                                             Ref<Toggle>(s.createObject("Captions").addComponent<Toggle>())};
                                        options = &s.createObject("Options").addComponent<OptionManager>();
                                        if (late)

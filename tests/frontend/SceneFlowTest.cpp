@@ -1,5 +1,5 @@
-#include "frontend/LoadingManager.h"
 #include "frontend/SceneFlow.h"
+#include "frontend/LoadingManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"

@@ -18,17 +18,12 @@ namespace hf::test
 {
 
 struct ShopStore : RuntimeService, PreferencesStore
-{
-};
+{};
 struct ShopDevice : RuntimeService, DeviceServices
-{
-};
+{};
 
 // Local time from "YYYY-MM-DD hh:mm:ss".
-inline DeviceServices::TimePoint localTime(const std::string& text)
-{
-    return *DeviceServices::parseDateTime(text);
-}
+inline DeviceServices::TimePoint localTime(const std::string& text) { return *DeviceServices::parseDateTime(text); }
 
 struct ShopScene
 {

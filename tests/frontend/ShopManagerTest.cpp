@@ -80,15 +80,15 @@ TEST(ShopManager, DailyGiftOpensAFullDayAfterItWasTaken)
         {"2026-12-24 00:00:00", "2026-12-24 23:59:59", false}, // a second short of a day
         {"2026-12-24 00:00:00", "2026-12-25 00:00:00", true},  // exactly a day
         {"2026-12-24 23:59:59", "2026-12-25 00:00:00", false}, // midnight passed, not a day
-        {"2026-12-24 09:30:00", "2026-12-25 09:29:59", false},
-        {"2026-12-24 09:30:00", "2026-12-25 09:30:00", true},
+        {"2026-12-24 09:30:00", "2026-12-25 09:29:59", false}, {"2026-12-24 09:30:00", "2026-12-25 09:30:00", true},
         {"2026-12-24 10:00:00", "2026-12-23 10:00:00", false}, // clock set back behind the stored time
         {"2026-12-24 10:00:00", "2026-12-20 10:00:00", false},
     };
     for (const Case& c : cases)
     {
         const std::string stored = DeviceServices::formatDateTime(localTime(c.stored));
-        ShopScene s([&](PreferencesStore& p) { p.setString("CollectFreeCoinPerDayDate", stored); }, {}, localTime(c.now));
+        ShopScene s([&](PreferencesStore& p) { p.setString("CollectFreeCoinPerDayDate", stored); }, {},
+                    localTime(c.now));
         EXPECT_EQ(s.shop->dailyGiftOpen(), c.open) << c.stored << " -> " << c.now;
         EXPECT_EQ(s.dailyTaken(), !c.open) << c.stored << " -> " << c.now;
         EXPECT_EQ(s.badge->activeSelf(), c.open) << c.stored << " -> " << c.now;

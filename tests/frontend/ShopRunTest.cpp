@@ -1,7 +1,7 @@
 // A whole run from the menu's shops into the maze with the chosen enemy.
+#include "../app/TempDir.h"
 #include "app/App.h"
 #include "generation/SpawnNPCManager.h"
-#include "../app/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -61,8 +61,7 @@ struct Enemies
 
     explicit Enemies(const std::function<void(PreferencesStore&)>& stored)
         : s(stored, [this](Scene& scene, ShopScene& coins) { build(scene, coins); })
-    {
-    }
+    {}
 
     void build(Scene& scene, ShopScene& coins)
     {
@@ -108,8 +107,8 @@ struct Enemies
         select = &o.addComponent<EnemiesSelectManager>([&](EnemiesSelectManager& m) {
             Ref<UiImage>* borders[] = {&m.borderCrazyUI, &m.borderPrisonerUI, &m.borderFatUI, &m.borderMechanicsUI,
                                        &m.borderButcherUI};
-            Ref<UiImage>* overlays[] = {&m.overlyaCrazyUI, &m.overlyaPrisonerUI, &m.overlyaFatUI,
-                                        &m.overlyaMechanicsUI, &m.overlyaButcherUI};
+            Ref<UiImage>* overlays[] = {&m.overlyaCrazyUI, &m.overlyaPrisonerUI, &m.overlyaFatUI, &m.overlyaMechanicsUI,
+                                        &m.overlyaButcherUI};
             Ref<GameObject>* selects[] = {&m.selectBtnCrazyUI, &m.selectBtnPrisonerUI, &m.selectBtnFatUI,
                                           &m.selectBtnMechanicsUI, &m.selectBtnButcherUI};
             Ref<GameObject>* marks[] = {&m.selectedBtnCrazyUI, &m.selectedBtnPrisonerUI, &m.selectedBtnFatUI,
@@ -268,8 +267,7 @@ struct Levels
                   m.lockBasementObject = Ref<GameObject>(basement.lock);
               });
           })
-    {
-    }
+    {}
 };
 
 TEST(LevelShopManager, LevelsUnlockFreeOrAtTheirPriceAndStayUnlocked)

@@ -186,8 +186,7 @@ TEST(DungeonGenerator, RuleChoice)
         std::set<int> allowed;
     };
     const Case cases[] = {
-        {"first obligatory wins", {rule(a), rule(b, {0, 0}, {2, 2}, true), rule(c, {0, 0}, {2, 2}, true)},
-         {1, 1}, {1}},
+        {"first obligatory wins", {rule(a), rule(b, {0, 0}, {2, 2}, true), rule(c, {0, 0}, {2, 2}, true)}, {1, 1}, {1}},
         {"obligatory beats earlier candidates", {rule(a), rule(b), rule(c, {1, 1}, {1, 1}, true)}, {1, 1}, {2}},
         {"obligatory only inside its box", {rule(a), rule(b, {0, 0}, {0, 0}, true)}, {1, 0}, {0}},
         {"uncovered cell takes rule 0", {rule(a, {5, 5}, {6, 6}), rule(b, {5, 5}, {6, 6})}, {1, 1}, {0}},

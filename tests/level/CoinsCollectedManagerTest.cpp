@@ -1,5 +1,5 @@
-#include "frontend/ProgressKeys.h"
 #include "level/CoinsCollectedManager.h"
+#include "frontend/ProgressKeys.h"
 #include "level/GamePlayUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -18,8 +18,7 @@ namespace
 {
 
 struct Store : RuntimeService, PreferencesStore
-{
-};
+{};
 
 struct BankFixture
 {
@@ -30,14 +29,14 @@ struct BankFixture
 
     BankFixture()
     {
-        rt.scenes().registerScene({"result", -1, [this](Scene& s) {
-                                       doubleWin = &s.createObject("DoubleWin");
-                                       bank = &s.createObject("Coins").addComponent<CoinsCollectedManager>(
-                                           [&](CoinsCollectedManager& c) {
-                                               c.coinTextWinScreen = Ref<Label>(s.createObject("WinText").addComponent<Label>());
-                                               c.rewardDoubleCoinWin = Ref<GameObject>(doubleWin);
-                                           });
-                                   }});
+        rt.scenes().registerScene(
+            {"result", -1, [this](Scene& s) {
+                 doubleWin = &s.createObject("DoubleWin");
+                 bank = &s.createObject("Coins").addComponent<CoinsCollectedManager>([&](CoinsCollectedManager& c) {
+                     c.coinTextWinScreen = Ref<Label>(s.createObject("WinText").addComponent<Label>());
+                     c.rewardDoubleCoinWin = Ref<GameObject>(doubleWin);
+                 });
+             }});
         rt.scenes().loadSceneNow("result");
     }
     void frame() { rt.frame(1.0 / 60.0); }
@@ -137,15 +136,17 @@ TEST(CoinsCollectedManager, AStoredBalanceThatIsNoCountBanksOntoZeroWithAWarning
     {
         SCOPED_TRACE(c.name);
         BankFixture f;
-        std::visit([&](const auto& v) {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, int32_t>)
-                f.store->setInt("coins", v);
-            else if constexpr (std::is_same_v<V, float>)
-                f.store->setFloat("coins", v);
-            else
-                f.store->setString("coins", v);
-        }, c.stored);
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, int32_t>)
+                    f.store->setInt("coins", v);
+                else if constexpr (std::is_same_v<V, float>)
+                    f.store->setFloat("coins", v);
+                else
+                    f.store->setString("coins", v);
+            },
+            c.stored);
         GamePlayUI::collectedCoinNum = 3;
         f.frame();
         LogCapture log;

@@ -149,8 +149,8 @@ TEST(Collectibles, DriftStartsWithinThePickDistance)
         float pickDistance, away;
         bool drifts;
     };
-    for (const Case& c : {Case{1.0f, 0.9f, true}, Case{1.0f, 1.5f, false}, Case{8.5f, 8.0f, true},
-                          Case{8.5f, 9.0f, false}})
+    for (const Case& c :
+         {Case{1.0f, 0.9f, true}, Case{1.0f, 1.5f, false}, Case{8.5f, 8.0f, true}, Case{8.5f, 9.0f, false}})
     {
         SCOPED_TRACE(testing::Message() << c.pickDistance << " " << c.away);
         CoinItemManager* coin = nullptr;

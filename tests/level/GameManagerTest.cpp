@@ -196,10 +196,10 @@ TEST(SharedState, DumpNamesEveryFieldByItsOwner)
 {
     nlohmann::json state;
     dumpSharedState(state);
-    for (const char* key : {"GameManager.instance", "NPC_Behave.instance", "MouseLook.canLook",
-                            "MagnetAbility.pickDistance", "GameplayWaveSimulator.mazeSize",
-                            "LoadingManager.loadingSceneIndex", "SpawnNPCManager.npcIndex",
-                            "EnemiesSelectManager.isButcherUISelected"})
+    for (const char* key :
+         {"GameManager.instance", "NPC_Behave.instance", "MouseLook.canLook", "MagnetAbility.pickDistance",
+          "GameplayWaveSimulator.mazeSize", "LoadingManager.loadingSceneIndex", "SpawnNPCManager.npcIndex",
+          "EnemiesSelectManager.isButcherUISelected"})
         EXPECT_TRUE(state.contains(key)) << key;
 }
 

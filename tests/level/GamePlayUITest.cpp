@@ -14,8 +14,8 @@ TEST(GamePlayUI, Formats)
         float picked, total;
         const char* text;
     };
-    for (const Case& c : {Case{3, 8, "37.50%"}, Case{0, 0, "0.00%"}, Case{8, 8, "100.00%"}, Case{1, 3, "33.33%"},
-                          Case{2, 3, "66.67%"}})
+    for (const Case& c :
+         {Case{3, 8, "37.50%"}, Case{0, 0, "0.00%"}, Case{8, 8, "100.00%"}, Case{1, 3, "33.33%"}, Case{2, 3, "66.67%"}})
         EXPECT_EQ(GamePlayUI::percentText(GamePlayUI::progressPercent(c.picked, c.total)), c.text);
     EXPECT_EQ(GamePlayUI::counterText(12, 40), "12/40");
 }

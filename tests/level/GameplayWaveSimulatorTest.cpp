@@ -80,19 +80,18 @@ TEST(GameplayWaveSimulator, CreationClearsTheAbilitiesAndRepairsZeroes)
         Runtime rt;
         InvisibleCardManager* invisible = nullptr;
         ShowDocsManager* docs = nullptr;
-        rt.scenes().registerScene({"level", -1, [&](Scene& s) {
-                                       Scene::Batch batch(s);
-                                       GameObject& cards = s.createObject("Cards");
-                                       invisible = &cards.addComponent<InvisibleCardManager>(
-                                           [](InvisibleCardManager& c) { c.isInvisible = true; });
-                                       docs = &cards.addComponent<ShowDocsManager>(
-                                           [](ShowDocsManager& d) { d.isAllDocShowed = true; });
-                                       s.createObject("Wave").addComponent<GameplayWaveSimulator>(
-                                           [&](GameplayWaveSimulator& w) {
-                                               w.invisible = Ref<InvisibleCardManager>(invisible);
-                                               w.docs = Ref<ShowDocsManager>(docs);
-                                           });
-                                   }});
+        rt.scenes().registerScene(
+            {"level", -1, [&](Scene& s) {
+                 Scene::Batch batch(s);
+                 GameObject& cards = s.createObject("Cards");
+                 invisible =
+                     &cards.addComponent<InvisibleCardManager>([](InvisibleCardManager& c) { c.isInvisible = true; });
+                 docs = &cards.addComponent<ShowDocsManager>([](ShowDocsManager& d) { d.isAllDocShowed = true; });
+                 s.createObject("Wave").addComponent<GameplayWaveSimulator>([&](GameplayWaveSimulator& w) {
+                     w.invisible = Ref<InvisibleCardManager>(invisible);
+                     w.docs = Ref<ShowDocsManager>(docs);
+                 });
+             }});
         rt.scenes().loadSceneNow("level");
         EXPECT_FALSE(invisible->isInvisible);
         EXPECT_FALSE(docs->isAllDocShowed);
@@ -109,7 +108,8 @@ TEST(GameplayWaveSimulator, ControlsReachTheOperationsByName)
     Restore restore;
     set({2, 3});
     Runtime rt;
-    rt.scenes().registerScene({"level", -1, [](Scene& s) { s.createObject("Wave").addComponent<GameplayWaveSimulator>(); }});
+    rt.scenes().registerScene(
+        {"level", -1, [](Scene& s) { s.createObject("Wave").addComponent<GameplayWaveSimulator>(); }});
     rt.scenes().loadSceneNow("level");
     GameObject& wave = *rt.scenes().activeScene()->find("Wave");
     EXPECT_TRUE(wave.sendMessage("IncreaseLevelGameplay"));

@@ -57,10 +57,7 @@ struct LevelFixture
         gm->isGameStart = started;
     }
 
-    Label& label(const std::string& name)
-    {
-        return scene->createObject(name).addComponent<Label>();
-    }
+    Label& label(const std::string& name) { return scene->createObject(name).addComponent<Label>(); }
     GameObject& object(const std::string& name, bool active = true)
     {
         GameObject& o = scene->createObject(name);
@@ -154,10 +151,7 @@ struct LevelFixture
         GameObject& model = scene->createObject(name + "Model", &o.transform());
         return o.addComponent<Item>([&](Item& i) { i.itemModle = Ref<GameObject>(model); });
     }
-    DocumentItemManager& doc(const std::string& name, Vec3 pos)
-    {
-        return item<DocumentItemManager>(name, "Doc", pos);
-    }
+    DocumentItemManager& doc(const std::string& name, Vec3 pos) { return item<DocumentItemManager>(name, "Doc", pos); }
     CoinItemManager& coin(const std::string& name, Vec3 pos) { return item<CoinItemManager>(name, "Coin", pos); }
 
     void frame() { rt.frame(1.0 / 60.0); }

@@ -20,8 +20,8 @@ TEST(WaterFall, OffsetWrapsPastAThousandToJustBelowZero)
     {
         float offset, delta, expected;
     };
-    for (const Case& c : {Case{0.0f, 0.5f, 0.5f}, Case{999.5f, 0.5f, 1000.0f}, Case{999.75f, 0.5f, -0.25f},
-                          Case{-0.25f, 0.5f, 0.25f}})
+    for (const Case& c :
+         {Case{0.0f, 0.5f, 0.5f}, Case{999.5f, 0.5f, 1000.0f}, Case{999.75f, 0.5f, -0.25f}, Case{-0.25f, 0.5f, 0.25f}})
         EXPECT_FLOAT_EQ(WaterFall::advance(c.offset, c.delta), c.expected) << c.offset << " + " << c.delta;
 }
 
@@ -71,8 +71,7 @@ TEST(DestroyWithDelay, RemovesItsObjectAfterTheDelay)
 }
 
 struct Device : RuntimeService, DeviceServices
-{
-};
+{};
 
 TEST(PhoneSleepManager, KeepsTheScreenAwakeUntilQuit)
 {

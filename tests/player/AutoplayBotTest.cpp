@@ -31,7 +31,8 @@ void startedLevel(Scene& s)
     s.createObject("GameManager").addComponent<GameManager>([](GameManager& g) { g.isGameStart = true; });
 }
 
-template <typename Item> GameObject& item(Scene& s, const char* name, const char* tag, Vec3 at)
+template <typename Item>
+GameObject& item(Scene& s, const char* name, const char* tag, Vec3 at)
 {
     GameObject& o = s.createObject(name);
     o.setTag(tag);
@@ -51,8 +52,8 @@ TEST(AutoplayBot, WalksToTheDocumentAndTurnsTheWayItWalks)
         Vec3 at;
         float heading; // degrees the body should face on the way, clockwise from +z
     };
-    for (Case c : {Case{{0, 1, 12}, 0.0f}, Case{{12, 1, 0}, 90.0f}, Case{{0, 1, -12}, 180.0f},
-                   Case{{-9, 1, 9}, 315.0f}})
+    for (Case c :
+         {Case{{0, 1, 12}, 0.0f}, Case{{12, 1, 0}, 90.0f}, Case{{0, 1, -12}, 180.0f}, Case{{-9, 1, 9}, 315.0f}})
     {
         SCOPED_TRACE(c.heading);
         PlayerFixture f(true, {}, [&](Scene& s) {

@@ -8,8 +8,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <csignal>
@@ -118,8 +118,7 @@ TEST(CursorLock, PlayLocksAndHidesTheWindowsCursorAndEscapeFreesIt)
     auto stepUntil = [&](const std::function<bool()>& done) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < limit && app.step())
-        {
-        }
+        {}
         return done();
     };
 

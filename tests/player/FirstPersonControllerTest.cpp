@@ -1,11 +1,11 @@
 #include "PlayerFixture.h"
 
+#include "enemy/NPC_Behave.h"
+#include "level/GameManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateDump.h"
 #include "platform/physics/Rigidbody.h"
-#include "enemy/NPC_Behave.h"
-#include "level/GameManager.h"
 #include "player/PlayerDump.h"
 
 #include <gtest/gtest.h>
@@ -227,7 +227,10 @@ TEST(FirstPersonController, RunningIntoALooseCratePushesItButWalkingOnOneDoesNot
     {
         Rigidbody* crate = nullptr;
         PlayerFixture f(
-            false, [&](PlayerSetup& s) { s.feet = c.onTop ? Vec3{0, 1, 0} : Vec3{}; },
+            false,
+            [&](PlayerSetup& s) {
+                s.feet = c.onTop ? Vec3{0, 1, 0} : Vec3{};
+            },
             [&](Scene& s) {
                 GameObject& o = s.createObject("Crate");
                 o.transform().setPosition(c.crateAt);
@@ -311,8 +314,9 @@ TEST(FirstPersonController, HeldWhileTheLevelIsNotRunningWhenAsked)
         EXPECT_GT(f.position().z - start.z, 3.0f);
     }
     GameManager* level = nullptr;
-    PlayerFixture f(false, [](PlayerSetup& s) { s.waitForGameStart = true; },
-                    [&](Scene& s) { level = &s.createObject("GameManager").addComponent<GameManager>(); });
+    PlayerFixture f(
+        false, [](PlayerSetup& s) { s.waitForGameStart = true; },
+        [&](Scene& s) { level = &s.createObject("GameManager").addComponent<GameManager>(); });
     EXPECT_TRUE(f.fpc().isHeld());
     const Vec3 start = f.position();
     f.key(true, "W");

@@ -15,10 +15,9 @@ constexpr const char* kStart = "0.5 click StartButton\n";
 TEST(LookRun, AHundredPixelDragOnTheLookAreaTurnsTheViewTwentyDegrees)
 {
     TutorialRun run;
-    const nlohmann::json dump = run.play(std::string(kStart) +
-                                             "6.0 touch_down 0 640 360\n"
-                                             "6.1 touch_move 0 740 360\n"
-                                             "6.3 touch_up 0\n",
+    const nlohmann::json dump = run.play(std::string(kStart) + "6.0 touch_down 0 640 360\n"
+                                                               "6.1 touch_move 0 740 360\n"
+                                                               "6.3 touch_up 0\n",
                                          7.0, "--touch");
     ASSERT_FALSE(dump.is_discarded());
     EXPECT_FLOAT_EQ(dump["state"]["MouseLook.xSensOption"].get<float>(), 0.2f);
@@ -30,9 +29,8 @@ TEST(LookRun, AHundredPixelDragOnTheLookAreaTurnsTheViewTwentyDegrees)
 TEST(LookRun, AMouseMoveTurnsAndTiltsTheView)
 {
     TutorialRun run;
-    const nlohmann::json dump = run.play(std::string(kStart) +
-                                             "6.0 mouse_move 100 0\n"
-                                             "6.2 mouse_move 0 -50\n",
+    const nlohmann::json dump = run.play(std::string(kStart) + "6.0 mouse_move 100 0\n"
+                                                               "6.2 mouse_move 0 -50\n",
                                          7.0);
     ASSERT_FALSE(dump.is_discarded());
     // The mouse axes are a tenth of the pixels.

@@ -79,8 +79,7 @@ TEST(MouseLook, TouchDragTurnsBySensitivityInDegreesPerPixel)
     for (int i = 0; i < 20; ++i)
         r.drag({0, -300});
     EXPECT_NEAR(pitchOf(*r.camera), -90.0f, 0.01f);
-    EXPECT_NEAR(r.look.characterTargetRot().normalized().eulerAngles().y, std::fmod(20.0f + 20 * 40.0f, 360.0f),
-                0.05f);
+    EXPECT_NEAR(r.look.characterTargetRot().normalized().eulerAngles().y, std::fmod(20.0f + 20 * 40.0f, 360.0f), 0.05f);
 }
 
 TEST(MouseLook, NothingTurnsWithoutSensitivityOrWithTheGateClosed)

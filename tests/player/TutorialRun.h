@@ -25,12 +25,11 @@ struct TutorialRun
     // A run that fails or writes no dump gives a discarded json.
     nlohmann::json play(const std::string& script, double seconds, const std::string& options = {})
     {
-        const std::string command = "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE
-                                    "' --headless --scene " +
-                                    std::to_string(BuildIndex::Tutorial) + " --seed 1 --seconds " +
-                                    std::to_string(seconds) + " --data-dir '" + dir.file("data") + "' --input '" +
-                                    dir.write("script.txt", script) + "' --dump - " + options + " >'" +
-                                    dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
+        const std::string command =
+            "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE "' --headless --scene " +
+            std::to_string(BuildIndex::Tutorial) + " --seed 1 --seconds " + std::to_string(seconds) + " --data-dir '" +
+            dir.file("data") + "' --input '" + dir.write("script.txt", script) + "' --dump - " + options + " >'" +
+            dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
         const int raw = std::system(command.c_str());
         const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         EXPECT_EQ(status, 0) << readFile(dir.file("stderr"));

@@ -1,12 +1,12 @@
 #include "content/ads/AdSetup.h"
 
 #include "cards/CardsInventoryManager.h"
-#include "content/LevelHud.h"
 #include "content/ads/AdsDump.h"
 #include "content/ads/ConnectionLostPanel.h"
 #include "content/ads/TestAdPanel.h"
 #include "content/cards/LevelCards.h"
 #include "content/kit/AssetRoot.h"
+#include "content/LevelHud.h"
 #include "frontend/Interstitial.h"
 #include "frontend/RewardAd.h"
 #include "platform/core/Extensions.h"

@@ -20,8 +20,7 @@ namespace
 {
 
 struct AdsDumpInstalled : RuntimeService
-{
-};
+{};
 
 template <class T>
 T* inScene(Runtime& runtime)
@@ -30,13 +29,17 @@ T* inScene(Runtime& runtime)
     return scene ? scene->findObjectOfType<T>(true) : nullptr;
 }
 
-nlohmann::json reload(std::optional<double> at) { return at ? nlohmann::json(dumpFloat(float(*at))) : nlohmann::json(); }
+nlohmann::json reload(std::optional<double> at)
+{
+    return at ? nlohmann::json(dumpFloat(float(*at))) : nlohmann::json();
+}
 
 template <class Ad>
 void dumpAd(Runtime& runtime, const char* name, nlohmann::json& state)
 {
     if (Ad* ad = inScene<Ad>(runtime))
-        state[name] = {{"loaded", ad->loaded()}, {"retryAttempt", ad->retryAttempt},
+        state[name] = {{"loaded", ad->loaded()},
+                       {"retryAttempt", ad->retryAttempt},
                        {"pendingReloadAt", reload(ad->pendingReloadAt())}};
 }
 

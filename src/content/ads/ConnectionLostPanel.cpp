@@ -34,8 +34,8 @@ ConnectionLostManager& addConnectionLostGuard(Scene& s)
     });
 
     UiImage& shade = ui::panel(s, "ConnectionLostPanel", canvas.transform(), ui::fill(), Color(0, 0, 0, 0.78f));
-    UiImage& box = ui::panel(s, "ConnectionLostBox", shade.transform(), ui::at({0.5f, 0.5f}, {}, {kBoxWidth, kBoxHeight}),
-                             Color(0.09f, 0.08f, 0.08f, 0.97f));
+    UiImage& box = ui::panel(s, "ConnectionLostBox", shade.transform(),
+                             ui::at({0.5f, 0.5f}, {}, {kBoxWidth, kBoxHeight}), Color(0.09f, 0.08f, 0.08f, 0.97f));
     Transform& b = box.transform();
     ui::image(s, "Strip", b, ui::at({0.5f, 1}, {}, {kBoxWidth, 10}, {0.5f, 1}), ui::kBlood, 0, false);
     ui::label(s, "ConnectionLostTitle", b, ui::at({0.5f, 1}, {0, -90}, {kBoxWidth - 60, 90}), "NO CONNECTION",

@@ -86,16 +86,15 @@ void buildTestAdPanel(Runtime& runtime)
     Transform& c = canvas.transform();
     UiImage& back = ui::panel(s, "TestAd", c, ui::fill(), Color(0.05f, 0.06f, 0.09f, 1.0f));
     Transform& t = back.transform();
-    ui::button(s, "TestAdBody", t, ui::fill(120), "", holder, "ClickAd",
-               {.back = Color(0.1f, 0.13f, 0.2f, 1.0f)});
+    ui::button(s, "TestAdBody", t, ui::fill(120), "", holder, "ClickAd", {.back = Color(0.1f, 0.13f, 0.2f, 1.0f)});
     ui::label(s, "TestAdLabel", t, ui::at({0, 1}, {40, -30}, {400, 60}, {0, 1}), "TEST AD",
               {.size = 44, .align = TextAlign::MiddleLeft, .color = ui::kGold, .bold = true});
     panel.format = Ref<Label>(ui::label(s, "TestAdFormat", t, ui::at({0.5f, 0.5f}, {0, 80}, {1000, 120}), "",
                                         {.size = 72, .color = ui::kInk, .bold = true}));
     ui::label(s, "TestAdNote", t, ui::at({0.5f, 0.5f}, {0, -30}, {1000, 60}), "An ad of the local test network",
               {.size = 34, .color = ui::kDim});
-    panel.countdown = Ref<Label>(ui::label(s, "TestAdCountdown", t, ui::at({1, 1}, {-40, -30}, {400, 60}, {1, 1}),
-                                           "", {.size = 40, .align = TextAlign::MiddleRight, .color = ui::kInk}));
+    panel.countdown = Ref<Label>(ui::label(s, "TestAdCountdown", t, ui::at({1, 1}, {-40, -30}, {400, 60}, {1, 1}), "",
+                                           {.size = 40, .align = TextAlign::MiddleRight, .color = ui::kInk}));
     GameObject& close = ui::button(s, "TestAdClose", t, ui::at({1, 1}, {-30, -20}, {110, 110}, {1, 1}), "\u00d7",
                                    holder, "CloseAd", {.text = {.size = 64, .color = ui::kButtonInk, .bold = true}})
                             .gameObject();

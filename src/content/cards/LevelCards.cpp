@@ -8,10 +8,10 @@
 #include "cards/ShowDocsManager.h"
 #include "cards/SoundCaptions.h"
 #include "cards/SpeedUpItemManager.h"
-#include "content/PlayerTemplate.h"
 #include "content/cards/AspectPlacement.h"
 #include "content/kit/Pieces.h"
 #include "content/kit/Ui.h"
+#include "content/PlayerTemplate.h"
 #include "content/sounds/CardSounds.h"
 #include "content/sounds/GameSounds.h"
 #include "platform/animation/AnimationClip.h"
@@ -60,22 +60,43 @@ const Color kMarker{0.85f, 0.1f, 0.08f, 0.92f};
 
 struct Kind
 {
-    const char* name;   // object names: "<name>Card", "Use<name>Card", ...
+    const char* name; // object names: "<name>Card", "Use<name>Card", ...
     const char* title;
     const char* symbol;
     Color color;
-    const char* use;    // the panel's operations
+    const char* use; // the panel's operations
     const char* reward;
-    float seconds;      // how long the ability runs
+    float seconds; // how long the ability runs
 };
 
 const std::array<Kind, 4> kKinds{{
-    {"SpeedUp", "SPEED", "\u00bb", {0.35f, 0.68f, 1.0f, 1.0f}, "UseSpeedUpCard", "CollectSpeedUpCard",
+    {"SpeedUp",
+     "SPEED",
+     "\u00bb",
+     {0.35f, 0.68f, 1.0f, 1.0f},
+     "UseSpeedUpCard",
+     "CollectSpeedUpCard",
      SpeedUpItemManager::speedUpSeconds},
-    {"Magnet", "MAGNET", "U", {0.98f, 0.75f, 0.25f, 1.0f}, "UseMagnetCard", "CollectLMagnetCard",
+    {"Magnet",
+     "MAGNET",
+     "U",
+     {0.98f, 0.75f, 0.25f, 1.0f},
+     "UseMagnetCard",
+     "CollectLMagnetCard",
      MagnetAbility::magnetSeconds},
-    {"Doc", "REVEAL", "\u00b6", {0.4f, 0.9f, 0.45f, 1.0f}, "UseDocCard", "CollectDocCard", ShowDocsManager::revealSeconds},
-    {"Invisible", "INVISIBLE", "\u00f8", {0.72f, 0.55f, 1.0f, 1.0f}, "UseInvisibleCard", "CollectInvisibleCard",
+    {"Doc",
+     "REVEAL",
+     "\u00b6",
+     {0.4f, 0.9f, 0.45f, 1.0f},
+     "UseDocCard",
+     "CollectDocCard",
+     ShowDocsManager::revealSeconds},
+    {"Invisible",
+     "INVISIBLE",
+     "\u00f8",
+     {0.72f, 0.55f, 1.0f, 1.0f},
+     "UseInvisibleCard",
+     "CollectInvisibleCard",
      InvisibleCardManager::invisibleSeconds},
 }};
 
@@ -131,11 +152,12 @@ private:
     {
         Runtime& rt = s_.runtime();
         // First of the level's speed-up components, so it serves every card.
-        out_.speedUpCards = &s_.createObject("SpeedUpCards").addComponent<SpeedUpItemManager>([&](SpeedUpItemManager& u) {
-            u.controller = Ref<FirstPersonController>(setup_.controller);
-            u.defaultMusicWorld = gameSound(rt, "music_world");
-            u.speedUpMusic = cardSound(rt, "music_speedup");
-        });
+        out_.speedUpCards =
+            &s_.createObject("SpeedUpCards").addComponent<SpeedUpItemManager>([&](SpeedUpItemManager& u) {
+                u.controller = Ref<FirstPersonController>(setup_.controller);
+                u.defaultMusicWorld = gameSound(rt, "music_world");
+                u.speedUpMusic = cardSound(rt, "music_speedup");
+            });
         out_.magnet = &s_.createObject("MagnetAbility").addComponent<MagnetAbility>();
         out_.invisible = &s_.createObject("InvisibleCardManager").addComponent<InvisibleCardManager>();
         GameObject& reveal = s_.createObject("ShowDocsManager");
@@ -190,8 +212,8 @@ private:
             fill.type = ImageType::Filled;
             fill.fillMethod = FillMethod::Radial360;
             fill.fillOrigin = 2;
-            Label& seconds = ui::label(s_, "Seconds", back.transform(), ui::at({0.5f, 0.5f}, {0, 8}, {kIcon, 40}),
-                                       "0", {.size = 34, .color = Color::white(), .bold = true});
+            Label& seconds = ui::label(s_, "Seconds", back.transform(), ui::at({0.5f, 0.5f}, {0, 8}, {kIcon, 40}), "0",
+                                       {.size = 34, .color = Color::white(), .bold = true});
             ui::label(s_, "Symbol", back.transform(), ui::at({0.5f, 0.5f}, {0, -22}, {kIcon, 26}), kind.symbol,
                       {.size = 24, .color = kind.color, .bold = true});
             back.gameObject().addComponent<AbilityCountdown>([&](AbilityCountdown& a) {
@@ -229,7 +251,8 @@ private:
                             {.text = {.size = 28, .color = ui::kButtonInk, .bold = true}})
                      .gameObject();
         w.reward = &ui::button(s_, "Reward" + n + "Card", c, bottom, "FREE +1", manager, kind.reward,
-                               {.back = Color(0.3f, 0.22f, 0.05f, 0.95f), .text = {.size = 22, .color = ui::kGold, .bold = true}})
+                               {.back = Color(0.3f, 0.22f, 0.05f, 0.95f),
+                                .text = {.size = 22, .color = ui::kGold, .bold = true}})
                         .gameObject();
         w.reward->setActive(false);
         return w;
@@ -246,10 +269,10 @@ private:
             back.gameObject().addComponent<Animator>([](Animator& a) { a.controller = panelController(); });
         ui::button(s_, "HideCards", back.transform(), ui::at({0, 0.5f}, {6, 0}, {kTab - 6, kCardHeight}, {0, 0.5f}),
                    "\u00d7", manager, "HideCardInventoryUI", {.text = {.size = 44, .color = ui::kButtonInk}});
-        GameObject& show = ui::button(s_, "ShowCards", play, ui::at({1, 1}, {-kMargin, -kPanelTop}, {180, 70}, {1, 1}),
-                                      "CARDS", manager, "ShowCardIneventoryUI",
-                                      {.text = {.size = 30, .color = ui::kButtonInk, .bold = true}})
-                               .gameObject();
+        GameObject& show =
+            ui::button(s_, "ShowCards", play, ui::at({1, 1}, {-kMargin, -kPanelTop}, {180, 70}, {1, 1}), "CARDS",
+                       manager, "ShowCardIneventoryUI", {.text = {.size = 30, .color = ui::kButtonInk, .bold = true}})
+                .gameObject();
         show.setActive(false);
         std::array<CardWidgets, 4> w;
         for (int k = 0; k < 4; ++k)
@@ -315,9 +338,6 @@ private:
 
 } // namespace
 
-LevelCards buildLevelCards(Scene& scene, const LevelCardsSetup& setup)
-{
-    return CardsBuilder(scene, setup).build();
-}
+LevelCards buildLevelCards(Scene& scene, const LevelCardsSetup& setup) { return CardsBuilder(scene, setup).build(); }
 
 } // namespace hf

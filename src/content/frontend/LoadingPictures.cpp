@@ -90,7 +90,9 @@ Vec3 doorAjar(float u, float v)
         c = Vec3{0.09f, 0.07f, 0.06f};
     const float slit = glow(u - 0.56f, 0.006f) * (v > 0.2f && v < 0.78f ? 1.0f : 0.0f);
     // The spill widens across the floor below the door.
-    const float spread = v > 0.78f ? glow(u - 0.56f - (v - 0.78f) * 0.6f, 0.02f + (v - 0.78f) * 0.35f) * (1.0f - (v - 0.78f) * 3.0f) : 0.0f;
+    const float spread =
+        v > 0.78f ? glow(u - 0.56f - (v - 0.78f) * 0.6f, 0.02f + (v - 0.78f) * 0.35f) * (1.0f - (v - 0.78f) * 3.0f)
+                  : 0.0f;
     return c + Vec3{1.0f, 0.72f, 0.4f} * (slit + 0.7f * Mathf::clamp01(spread));
 }
 

@@ -1,9 +1,9 @@
 // The loading scene: a picture, the tap prompt, then the loading bar and a
 // hint over a dark band while the next scene loads.
-#include "content/Scenes.h"
 #include "content/frontend/LoadingPictures.h"
 #include "content/kit/AssetRoot.h"
 #include "content/kit/Ui.h"
+#include "content/Scenes.h"
 #include "frontend/FrontendTexts.h"
 #include "frontend/LoadingManager.h"
 #include "frontend/LoadingRandomHints.h"
@@ -43,7 +43,8 @@ void buildLoadingScene(Scene& scene)
     Transform& c = root.transform();
 
     panel(scene, "Backdrop", c, fill(), Color(0, 0, 0, 1));
-    UiImage& picture = image(scene, "LoadingImage", c, at({0.5f, 0.5f}, {0, 60}, {1920, 1080}), Color::white(), 0, false);
+    UiImage& picture =
+        image(scene, "LoadingImage", c, at({0.5f, 0.5f}, {0, 60}, {1920, 1080}), Color::white(), 0, false);
     label(scene, "LoadingTitle", c, at({0.5f, 1}, {0, -70}, {900, 90}), "HUSHFALL",
           {.size = 64.0f, .color = kInk, .bold = true});
 
@@ -51,7 +52,8 @@ void buildLoadingScene(Scene& scene)
                                {.size = 52.0f, .color = kInk, .bold = true})
                              .gameObject();
 
-    GameObject& hintBack = hidden(panel(scene, "HintBackground", c, bottomBand(170, 300), Color(0, 0, 0, 0.78f)).gameObject());
+    GameObject& hintBack =
+        hidden(panel(scene, "HintBackground", c, bottomBand(170, 300), Color(0, 0, 0, 0.78f)).gameObject());
     hintBack.getComponent<UiImage>()->raycastTarget = false;
     Label& hint = label(scene, "HintText", c, at({0.5f, 0}, {0, 210}, {980, 170}), "",
                         {.size = 38.0f, .color = kInk, .wrap = true});
@@ -60,7 +62,8 @@ void buildLoadingScene(Scene& scene)
     GameObject& loading = hidden(rect(scene, "LoadingIcon", c, at({0.5f, 0}, {0, 70}, {900, 60})).gameObject());
     label(scene, "LoadingText", loading.transform(), at({0, 0.5f}, {0, 0}, {260, 50}, {0, 0.5f}), "LOADING",
           {.size = 34.0f, .align = TextAlign::MiddleLeft, .color = kDim});
-    Slider& bar = ui::bar(scene, "LoadingBar", loading.transform(), at({1, 0.5f}, {0, 0}, {620, 22}, {1, 0.5f}), kBlood);
+    Slider& bar =
+        ui::bar(scene, "LoadingBar", loading.transform(), at({1, 0.5f}, {0, 0}, {620, 22}, {1, 0.5f}), kBlood);
 
     const HintList hints = readHints(assetPath(scene.runtime(), "hints.txt"));
     GameObject& manager = scene.createObject("LoadingManager");

@@ -2,7 +2,6 @@
 // options panels it opens, the promotion panel and the black panel of
 // quitting. Each shop panel has an empty "<Name>Content" object that the
 // shops build into.
-#include "content/Scenes.h"
 #include "content/ads/ConnectionLostPanel.h"
 #include "content/frontend/LoadingPictures.h"
 #include "content/frontend/OptionsPanel.h"
@@ -10,6 +9,7 @@
 #include "content/kit/AssetRoot.h"
 #include "content/kit/Pieces.h"
 #include "content/kit/Ui.h"
+#include "content/Scenes.h"
 #include "content/sounds/GameSounds.h"
 #include "frontend/BuildIndex.h"
 #include "frontend/FrontendTexts.h"
@@ -117,7 +117,8 @@ GameObject& shopPanel(Menu& m, const std::string& name, const std::string& title
 {
     GameObject& panel = m.fadingPanel(name + "Panel", Color(0.02f, 0.015f, 0.015f, 0.94f));
     Transform& p = panel.transform();
-    label(m.scene, name + "Title", p, at({0.5f, 1}, {0, -70}, {900, 90}), title, {.size = 60.0f, .color = kInk, .bold = true});
+    label(m.scene, name + "Title", p, at({0.5f, 1}, {0, -70}, {900, 90}), title,
+          {.size = 60.0f, .color = kInk, .bold = true});
     rect(m.scene, name + "Content", p, Place{{0, 0}, {1, 1}, {0, 10}, {-40, -300}});
     button(m.scene, name + "Back", p, at({0.5f, 0}, {0, 70}, {360, 84}), "BACK", m.go(panel, mainMenu));
     return panel;
@@ -139,19 +140,23 @@ void menuButtons(Menu& m, GameObject& menu, const std::vector<std::pair<std::str
                  GameObject& options)
 {
     Transform& t = menu.transform();
-    Transform& grid = ui::grid(m.scene, "MenuButtons", t, at({0.5f, 0.5f}, {0, -110}, {900, 400}), {440, 88}, {20, 16}, 2)
-                          .transform();
+    Transform& grid =
+        ui::grid(m.scene, "MenuButtons", t, at({0.5f, 0.5f}, {0, -110}, {900, 400}), {440, 88}, {20, 16}, 2)
+            .transform();
     button(m.scene, "MazeButton", grid, {}, "MAZE", m.play(BuildIndex::Maze));
     for (const auto& [caption, panel] : panels)
         button(m.scene, caption + "Button", grid, {}, caption, m.go(menu, *panel));
     button(m.scene, "OptionsButton", grid, {}, "OPTIONS", m.go(menu, options));
     button(m.scene, "QuitGameButton", grid, {}, "QUIT", m.clicked([n = m.nav] {
-               if (n)
-                   n->QuitGame();
-           }));
+        if (n)
+            n->QuitGame();
+    }));
     Transform& social = ui::row(m.scene, "SocialButtons", t, at({0.5f, 0}, {0, 80}, {900, 70}),
-                                {.spacing = 12, .controlChildWidth = true, .controlChildHeight = true,
-                                 .expandChildWidth = true, .expandChildHeight = true})
+                                {.spacing = 12,
+                                 .controlChildWidth = true,
+                                 .controlChildHeight = true,
+                                 .expandChildWidth = true,
+                                 .expandChildHeight = true})
                             .transform();
     const ButtonStyle small{.back = Color(0.1f, 0.09f, 0.09f, 0.9f), .text = {.size = 26.0f, .color = kDim}};
     for (const char* name : {"store", "instagram", "twitter", "youtube"})
@@ -167,7 +172,8 @@ GameObject& promotion(Menu& m, Ref<GameObject>& velmora, Ref<GameObject>& tarnwi
 {
     GameObject& panel = m.fadingPanel("PlayGamesPanel", Color(0, 0, 0, 0.7f));
     Transform& p = panel.transform();
-    UiImage& card = ui::panel(m.scene, "PromotionCard", p, at({0.5f, 0.5f}, {}, {900, 640}), Color(0.08f, 0.07f, 0.07f, 0.98f));
+    UiImage& card =
+        ui::panel(m.scene, "PromotionCard", p, at({0.5f, 0.5f}, {}, {900, 640}), Color(0.08f, 0.07f, 0.07f, 0.98f));
     label(m.scene, "PromotionHeading", card.transform(), at({0.5f, 1}, {0, -50}, {800, 50}), "MORE FROM OUR STUDIO",
           {.size = 30.0f, .color = kDim});
     struct Game
@@ -179,8 +185,12 @@ GameObject& promotion(Menu& m, Ref<GameObject>& velmora, Ref<GameObject>& tarnwi
         Color tint;
         Ref<GameObject>* out;
     };
-    for (const Game& g : {Game{"Velmora", "velmora", "VELMORA", "A lighthouse keeper, a drowned town, and the bell that still rings at night.", Color(0.2f, 0.45f, 0.6f, 1), &velmora},
-                          Game{"TarnwickGrove", "tarnwickGrove", "TARNWICK GROVE", "Lost in an orchard where the trees move when you are not looking.", Color(0.3f, 0.5f, 0.2f, 1), &tarnwick}})
+    for (const Game& g : {Game{"Velmora", "velmora", "VELMORA",
+                               "A lighthouse keeper, a drowned town, and the bell that still rings at night.",
+                               Color(0.2f, 0.45f, 0.6f, 1), &velmora},
+                          Game{"TarnwickGrove", "tarnwickGrove", "TARNWICK GROVE",
+                               "Lost in an orchard where the trees move when you are not looking.",
+                               Color(0.3f, 0.5f, 0.2f, 1), &tarnwick}})
     {
         GameObject& content = rect(m.scene, g.object, card.transform(), fill()).gameObject();
         Transform& c = content.transform();
@@ -189,8 +199,8 @@ GameObject& promotion(Menu& m, Ref<GameObject>& velmora, Ref<GameObject>& tarnwi
               {.size = 72.0f, .color = kInk, .bold = true});
         label(m.scene, std::string(g.object) + "Pitch", c, at({0.5f, 0.5f}, {0, -60}, {780, 110}), g.pitch,
               {.size = 32.0f, .color = kInk, .wrap = true});
-        button(m.scene, std::string(g.object) + "Play", c, at({0.5f, 0}, {-200, 80}, {360, 84}), "GET IT", m.link(g.link),
-               {.back = kBlood});
+        button(m.scene, std::string(g.object) + "Play", c, at({0.5f, 0}, {-200, 80}, {360, 84}), "GET IT",
+               m.link(g.link), {.back = kBlood});
         *g.out = Ref<GameObject>(content);
     }
     Ref<GameObject> self(panel);
@@ -206,7 +216,8 @@ GameObject& optionsPanel(Menu& m, GameObject& mainMenu, OptionManager& manager)
 {
     GameObject& panel = m.fadingPanel("OptionsPanel", Color(0, 0, 0, 0.6f));
     Ref<OptionManager> o(manager);
-    manager.bindControls(buildOptionsPanel(m.scene, panel.transform(), [o] { return o.get(); }, m.go(panel, mainMenu)));
+    manager.bindControls(buildOptionsPanel(
+        m.scene, panel.transform(), [o] { return o.get(); }, m.go(panel, mainMenu)));
     return panel;
 }
 
@@ -221,20 +232,27 @@ void buildMenuScene(Scene& scene)
     BrightnessEffect& brightness = view.addComponent<BrightnessEffect>();
 
     GameObject& audio = scene.createObject("MenuAudio");
-    AudioSource& music = kit::sound(audio, {.clip = gameSound(rt, "ambience_drone"), .loop = true, .playOnAwake = true,
-                                            .volume = 0.4f, .group = "Music"});
+    AudioSource& music = kit::sound(
+        audio,
+        {.clip = gameSound(rt, "ambience_drone"), .loop = true, .playOnAwake = true, .volume = 0.4f, .group = "Music"});
     AudioSource& ui = kit::sound(audio, {.group = "SFX"});
 
     RectTransform& root = canvas(scene, "MenuCanvas", 0);
     GameObject& navObject = scene.createObject("MenuNavigation");
     MenuNavigationManager& nav = navObject.addComponent<MenuNavigationManager>();
-    UIAudioManager& sounds = navObject.addComponent<UIAudioManager>([&](UIAudioManager& u) { u.UISrc = Ref<AudioSource>(ui); });
-    Menu m{scene, root.transform(), Ref<MenuNavigationManager>(nav), Ref<UIAudioManager>(sounds),
-           gameSound(rt, "beep_countdown"), readLinks(assetPath(rt, "links.txt"))};
+    UIAudioManager& sounds =
+        navObject.addComponent<UIAudioManager>([&](UIAudioManager& u) { u.UISrc = Ref<AudioSource>(ui); });
+    Menu m{scene,
+           root.transform(),
+           Ref<MenuNavigationManager>(nav),
+           Ref<UIAudioManager>(sounds),
+           gameSound(rt, "beep_countdown"),
+           readLinks(assetPath(rt, "links.txt"))};
 
     backdrop(m);
     // The optional effect: a slow red glow over the picture.
-    GameObject& glow = panel(scene, "MenuGlow", root.transform(), fill(), Color(0.35f, 0.02f, 0.02f, 0.18f)).gameObject();
+    GameObject& glow =
+        panel(scene, "MenuGlow", root.transform(), fill(), Color(0.35f, 0.02f, 0.02f, 0.18f)).gameObject();
     glow.getComponent<UiImage>()->raycastTarget = false;
 
     GameObject& title = titleScreen(m);
@@ -248,13 +266,15 @@ void buildMenuScene(Scene& scene)
         o.brightnesses = {Ref<BrightnessEffect>(brightness)};
     });
     GameObject& optionsScreen = optionsPanel(m, menu, options);
-    menuButtons(m, menu, {{"LEVELS", &levels}, {"ENEMIES", &enemies}, {"CARDS", &cards}, {"COINS", &coins}}, optionsScreen);
+    menuButtons(m, menu, {{"LEVELS", &levels}, {"ENEMIES", &enemies}, {"CARDS", &cards}, {"COINS", &coins}},
+                optionsScreen);
 
     auto content = [](GameObject& panel, const std::string& name) -> Transform& {
         return *panel.transform().find(name + "Content");
     };
-    buildMenuShops(scene, {content(coins, "CoinShop"), content(cards, "CardShop"), content(enemies, "EnemyShop"),
-                           content(levels, "LevelShop"), root.transform()},
+    buildMenuShops(scene,
+                   {content(coins, "CoinShop"), content(cards, "CardShop"), content(enemies, "EnemyShop"),
+                    content(levels, "LevelShop"), root.transform()},
                    m.sounds, m.nav, m.links);
 
     Ref<GameObject> velmora, tarnwick;

@@ -1,10 +1,10 @@
 // The launch scene: the opening clip, drawn in-engine. A slow walk down a
 // dark corridor towards a door under a failing lamp, the title fading in
 // over it, then out to black.
-#include "content/Scenes.h"
 #include "content/kit/Materials.h"
 #include "content/kit/Pieces.h"
 #include "content/kit/Ui.h"
+#include "content/Scenes.h"
 #include "frontend/OpenSceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -81,7 +81,8 @@ void buildCorridor(Scene& scene, OpeningShot& shot)
     kit::mesh(lamp, Meshes::box({0.15f, 0.05f, 1.2f}), tube, kit::NoShadows);
     shot.lamp = Ref<Light>(kit::light(lamp, {.color = Color(0.9f, 0.95f, 1.0f), .intensity = 1.6f, .range = 9.0f}));
     GameObject& glow = kit::child(room.transform(), "DoorGlow", {0, 2.4f, half - 0.6f});
-    shot.doorGlow = Ref<Light>(kit::light(glow, {.color = Color(1.0f, 0.25f, 0.12f), .intensity = 0.6f, .range = 5.0f}));
+    shot.doorGlow =
+        Ref<Light>(kit::light(glow, {.color = Color(1.0f, 0.25f, 0.12f), .intensity = 0.6f, .range = 5.0f}));
 
     GameObject& view = kit::object(scene, "OpeningCamera", nullptr, {0, 1.6f, -half + 1.0f});
     view.addComponent<Camera>([](Camera& c) {

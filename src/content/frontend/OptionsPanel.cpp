@@ -54,8 +54,8 @@ Ref<ButtonActiveManager> choice(Scene& scene, Transform& area, const std::string
     const float x = (width + 16.0f) * float(slot);
     Button& b = button(scene, name, area, at({0, 0.5f}, {x, 0}, {width, 72}, {0, 0.5f}), caption, std::move(onClick),
                        {.text = {.size = 30.0f, .color = kButtonInk}});
-    UiImage& underline = image(scene, name + "Mark", b.transform(), Place{{0, 0}, {1, 0}, {0, 4}, {-12, 6}}, kDim,
-                               0, false);
+    UiImage& underline =
+        image(scene, name + "Mark", b.transform(), Place{{0, 0}, {1, 0}, {0, 4}, {-12, 6}}, kDim, 0, false);
     Label* caption_ = nullptr;
     if (Transform* text = b.transform().find(name + "Text"))
         caption_ = text->gameObject().getComponent<Label>();
@@ -70,11 +70,11 @@ Ref<ButtonActiveManager> choice(Scene& scene, Transform& area, const std::string
 Ref<Slider> setting(Scene& scene, Transform& area, const std::string& name, SliderSpec spec,
                     std::function<void(OptionManager&, float)> set, const Target& target)
 {
-    return Ref<Slider>(slider(scene, name, area, at({0.5f, 0.5f}, {}, {kControlWidth - 20.0f, 36}), spec,
-                              [set, target](float v) {
-                                  if (OptionManager* m = target())
-                                      set(*m, v);
-                              }));
+    return Ref<Slider>(
+        slider(scene, name, area, at({0.5f, 0.5f}, {}, {kControlWidth - 20.0f, 36}), spec, [set, target](float v) {
+            if (OptionManager* m = target())
+                set(*m, v);
+        }));
 }
 
 } // namespace
@@ -102,30 +102,35 @@ OptionControls buildOptionsPanel(Scene& scene, Transform& parent, std::function<
     c.high = choice(scene, quality, "QualityHigh", "HIGH", 2, 3, call([](OptionManager& m) { m.SetGraphique(2); }));
 
     Transform& effects = rows.row("Effects", "EFFECTS");
-    c.effectsOn = choice(scene, effects, "EffectsOn", "ON", 0, 2, call([](OptionManager& m) { m.ToggleEffects(true); }));
-    c.effectsOff = choice(scene, effects, "EffectsOff", "OFF", 1, 2, call([](OptionManager& m) { m.ToggleEffects(false); }));
+    c.effectsOn =
+        choice(scene, effects, "EffectsOn", "ON", 0, 2, call([](OptionManager& m) { m.ToggleEffects(true); }));
+    c.effectsOff =
+        choice(scene, effects, "EffectsOff", "OFF", 1, 2, call([](OptionManager& m) { m.ToggleEffects(false); }));
 
     Transform& vibration = rows.row("Vibration", "VIBRATION");
-    c.vibrationOn = choice(scene, vibration, "VibrationOn", "ON", 0, 2, call([](OptionManager& m) { m.ToggleVibration(true); }));
-    c.vibrationOff = choice(scene, vibration, "VibrationOff", "OFF", 1, 2,
-                            call([](OptionManager& m) { m.ToggleVibration(false); }));
+    c.vibrationOn =
+        choice(scene, vibration, "VibrationOn", "ON", 0, 2, call([](OptionManager& m) { m.ToggleVibration(true); }));
+    c.vibrationOff =
+        choice(scene, vibration, "VibrationOff", "OFF", 1, 2, call([](OptionManager& m) { m.ToggleVibration(false); }));
 
     // The volume's lower end is silence, which the mixer takes as such.
-    c.volume = setting(scene, rows.row("Volume", "VOLUME"), "VolumeSlider", {.min = 0.0f, .max = 1.0f, .value = 1.0f},
-                       [](OptionManager& m, float v) { m.SetVolumeValue(v); }, target);
-    c.brightness = setting(scene, rows.row("Brightness", "BRIGHTNESS"), "BrightnessSlider",
-                           {.min = -0.4f, .max = 0.4f, .value = 0.0f},
-                           [](OptionManager& m, float v) { m.SetBrightnessValue(v); }, target);
-    c.sensitivity = setting(scene, rows.row("Sensitivity", "SENSITIVITY"), "SensitivitySlider",
-                            {.min = 0.05f, .max = 1.0f, .value = 0.2f},
-                            [](OptionManager& m, float v) { m.SetSensetivityValue(v); }, target);
+    c.volume = setting(
+        scene, rows.row("Volume", "VOLUME"), "VolumeSlider", {.min = 0.0f, .max = 1.0f, .value = 1.0f},
+        [](OptionManager& m, float v) { m.SetVolumeValue(v); }, target);
+    c.brightness = setting(
+        scene, rows.row("Brightness", "BRIGHTNESS"), "BrightnessSlider", {.min = -0.4f, .max = 0.4f, .value = 0.0f},
+        [](OptionManager& m, float v) { m.SetBrightnessValue(v); }, target);
+    c.sensitivity = setting(
+        scene, rows.row("Sensitivity", "SENSITIVITY"), "SensitivitySlider", {.min = 0.05f, .max = 1.0f, .value = 0.2f},
+        [](OptionManager& m, float v) { m.SetSensetivityValue(v); }, target);
 
     Transform& captions = rows.row("Captions", "CAPTIONS");
-    c.captions = Ref<Toggle>(toggle(scene, "CaptionsToggle", captions, at({0, 0.5f}, {0, 0}, {kControlWidth, 56}, {0, 0.5f}),
-                                    "Show sound captions", false, [target](bool on) {
-                                        if (OptionManager* m = target())
-                                            m->ToggleCaptions(on);
-                                    }));
+    c.captions =
+        Ref<Toggle>(toggle(scene, "CaptionsToggle", captions, at({0, 0.5f}, {0, 0}, {kControlWidth, 56}, {0, 0.5f}),
+                           "Show sound captions", false, [target](bool on) {
+                               if (OptionManager* m = target())
+                                   m->ToggleCaptions(on);
+                           }));
 
     button(scene, "OptionsBack", p, at({0.5f, 0}, {0, 64}, {360, 80}), "BACK", std::move(onBack));
     return c;

@@ -52,10 +52,12 @@ void buildPausePanel(Scene& scene, GameObject& pauseMenu, GameObject& gamePlayPa
     pause.optionsPanel = Ref<GameObject>(options);
 
     // Touch screens have no Escape key.
-    button(scene, "PauseButton", gamePlayPanel.transform(), at({0.5f, 1}, {240, -60}, {96, 80}), "II", [p] {
-        if (p)
-            p->Pause();
-    }, {.text = {.size = 40.0f, .color = kButtonInk, .bold = true}});
+    button(scene, "PauseButton", gamePlayPanel.transform(), at({0.5f, 1}, {240, -60}, {96, 80}), "II",
+           [p] {
+               if (p)
+                   p->Pause();
+           },
+           {.text = {.size = 40.0f, .color = kButtonInk, .bold = true}});
 }
 
 } // namespace hf

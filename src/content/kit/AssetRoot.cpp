@@ -44,8 +44,9 @@ AssetRootChoice chooseAssetRoot(std::string_view option, const char* environment
             return {candidate, {}};
         looked += (looked.empty() ? "" : ", ") + candidate;
     }
-    return {{}, "no asset directory: give --asset-dir DIR or set HUSHFALL_ASSET_DIR (looked in " +
-                    (looked.empty() ? std::string("no place") : looked) + ")"};
+    return {{},
+            "no asset directory: give --asset-dir DIR or set HUSHFALL_ASSET_DIR (looked in " +
+                (looked.empty() ? std::string("no place") : looked) + ")"};
 }
 
 std::vector<std::string> installedAssetRoots()

@@ -1,11 +1,11 @@
 #include "content/kit/LayoutBuilder.h"
 
-#include "content/EnemyTemplates.h"
-#include "content/LampFlicker.h"
 #include "content/cards/CardPieces.h"
-#include "content/sounds/GameSounds.h"
+#include "content/EnemyTemplates.h"
 #include "content/kit/Materials.h"
 #include "content/kit/Pieces.h"
+#include "content/LampFlicker.h"
+#include "content/sounds/GameSounds.h"
 #include "level/CoinItemManager.h"
 #include "level/DestroyWithDelay.h"
 #include "level/DocumentItemManager.h"
@@ -56,7 +56,8 @@ void spin(GameObject& model, float speed)
 // Meshes, templates and clips every cell of one build shares.
 struct LayoutBuilder::Shared
 {
-    std::shared_ptr<Mesh> floorTile, ceilingTile, sheet, disc, capsule, lampBox, emergencyBox, water, pipeUp, pipeAcross;
+    std::shared_ptr<Mesh> floorTile, ceilingTile, sheet, disc, capsule, lampBox, emergencyBox, water, pipeUp,
+        pipeAcross;
     std::shared_ptr<Mesh> standPost, standTop, standFoot, crate;
     TemplateRef docBurst, moneyBurst, speedBurst;
     AudioClipRef pickDocument, pickCoin;
@@ -280,8 +281,8 @@ struct LayoutPieces
                                    const std::shared_ptr<Material>& glow)
     {
         const int index = ++s.b.lamps_;
-        GameObject& o = kit::child(*s.b.root_, "Lamp_" + std::to_string(index),
-                                   s.at + Vec3{0, s.b.layout_.height - 0.12f, 0});
+        GameObject& o =
+            kit::child(*s.b.root_, "Lamp_" + std::to_string(index), s.at + Vec3{0, s.b.layout_.height - 0.12f, 0});
         kit::mesh(o, mesh, glow, kit::NoShadows);
         s.b.built_.lamps.push_back(Ref<GameObject>(o));
         return o;
@@ -333,8 +334,8 @@ struct LayoutPieces
     static void obstacle(const Site& s)
     {
         const float c = s.b.layout_.cell;
-        GameObject& o = placeDeadlyObstacle(s.b.scene_, s.b.world(s.row, s.column), {c * 0.8f, 0.6f, c * 0.8f},
-                                            s.b.root_);
+        GameObject& o =
+            placeDeadlyObstacle(s.b.scene_, s.b.world(s.row, s.column), {c * 0.8f, 0.6f, c * 0.8f}, s.b.root_);
         o.setName("Obstacle_" + std::to_string(++s.b.other_));
         s.b.built_.obstacles.push_back(Ref<GameObject>(o));
     }
@@ -358,8 +359,8 @@ LayoutBuilder::LayoutBuilder(Scene& scene, const LevelLayout& layout,
     }
     else
     {
-        GameObject& root = scene.createObject(placement.rootName.empty() ? "Level" : placement.rootName,
-                                              placement.parent);
+        GameObject& root =
+            scene.createObject(placement.rootName.empty() ? "Level" : placement.rootName, placement.parent);
         root.transform().setLocalPosition(placement.origin);
         root_ = &root.transform();
         offset_ = -centring;

@@ -21,14 +21,14 @@ struct Glyph
 };
 
 constexpr Glyph kGlyphs[] = {
-    {' ', CellKind::Void},          {'#', CellKind::Wall},           {'.', CellKind::Floor},
-    {'P', CellKind::PlayerStart},   {'D', CellKind::Document},       {'C', CellKind::Coin},
-    {'L', CellKind::Lamp},          {'N', CellKind::PatrolPoint},    {'S', CellKind::SpeedUp},
-    {'X', CellKind::Obstacle},      {'=', CellKind::DoorNorthSouth}, {']', CellKind::DoorEastWest},
-    {'l', CellKind::SteadyLamp},    {'r', CellKind::EmergencyLamp},  {'A', CellKind::PropAnchor},
-    {'~', CellKind::Water},         {'I', CellKind::PipeUpright},    {'-', CellKind::PipeEastWest},
-    {'|', CellKind::PipeNorthSouth}, {'+', CellKind::DoorSlot},
-    {'w', CellKind::FlowingWater},  {'c', CellKind::Crate},
+    {' ', CellKind::Void},           {'#', CellKind::Wall},           {'.', CellKind::Floor},
+    {'P', CellKind::PlayerStart},    {'D', CellKind::Document},       {'C', CellKind::Coin},
+    {'L', CellKind::Lamp},           {'N', CellKind::PatrolPoint},    {'S', CellKind::SpeedUp},
+    {'X', CellKind::Obstacle},       {'=', CellKind::DoorNorthSouth}, {']', CellKind::DoorEastWest},
+    {'l', CellKind::SteadyLamp},     {'r', CellKind::EmergencyLamp},  {'A', CellKind::PropAnchor},
+    {'~', CellKind::Water},          {'I', CellKind::PipeUpright},    {'-', CellKind::PipeEastWest},
+    {'|', CellKind::PipeNorthSouth}, {'+', CellKind::DoorSlot},       {'w', CellKind::FlowingWater},
+    {'c', CellKind::Crate},
 };
 
 bool cellKindOf(char c, CellKind& kind)
@@ -185,8 +185,8 @@ private:
         const bool isCell = word == "cell";
         const float lo = isCell ? 0.5f : 2.0f;
         if (!parseNumber(value, v) || v < lo || v > 10.0f)
-            return reject(word + " needs a number of metres from " + (isCell ? "0.5" : "2") + " to 10, not \"" +
-                          value + "\"");
+            return reject(word + " needs a number of metres from " + (isCell ? "0.5" : "2") + " to 10, not \"" + value +
+                          "\"");
         (isCell ? layout_.cell : layout_.height) = v;
         return true;
     }
@@ -221,8 +221,7 @@ private:
         {
             CellKind kind;
             if (!cellKindOf(raw[i], kind))
-                return reject("unknown map character " + shown(raw[i]) + " in column " +
-                              std::to_string(i + 1));
+                return reject("unknown map character " + shown(raw[i]) + " in column " + std::to_string(i + 1));
             if (kind == CellKind::PlayerStart && ++starts_ > 1)
                 return reject("a second player start 'P' in column " + std::to_string(i + 1));
             row.push_back(kind);
@@ -335,7 +334,8 @@ LayoutResult loadPlayableLevel(const std::string& path)
 {
     LayoutResult loaded = loadLevelLayout(path);
     if (auto* layout = std::get_if<LevelLayout>(&loaded); layout && layout->count(CellKind::PatrolPoint) == 0)
-        return LayoutError{path, layout->mapLine, "the map has no enemy patrol point 'N': the enemy has nowhere to walk"};
+        return LayoutError{path, layout->mapLine,
+                           "the map has no enemy patrol point 'N': the enemy has nowhere to walk"};
     return loaded;
 }
 

@@ -21,7 +21,7 @@ enum class CellKind
     PlayerStart,
     Document,
     Coin,
-    Lamp,          // 'L' flickering
+    Lamp, // 'L' flickering
     PatrolPoint,
     SpeedUp,
     Obstacle,

@@ -47,8 +47,8 @@ MeshRenderer& mesh(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Ma
                    Shadows shadows = CastShadows);
 
 // A part of a figure: a mesh on its own child, posed and scaled locally.
-GameObject& part(Transform& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 localPosition,
-                 Vec3 scale, std::shared_ptr<Material> material, Vec3 localEuler = {}, Shadows shadows = CastShadows);
+GameObject& part(Transform& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 localPosition, Vec3 scale,
+                 std::shared_ptr<Material> material, Vec3 localEuler = {}, Shadows shadows = CastShadows);
 
 // A box the player and the enemy collide with, centred on `centre` (local).
 BoxCollider& solid(GameObject& o, Vec3 size, Vec3 centre = {});
@@ -75,11 +75,11 @@ Light& light(GameObject& o, const LightSpec& spec);
 
 struct SoundSpec
 {
-    AudioClipRef clip;     // none: a source for one-shots
+    AudioClipRef clip; // none: a source for one-shots
     bool loop = false;
     bool playOnAwake = false; // only with a clip
     float volume = 1.0f;
-    std::string group;     // mixer group ("Music", "SFX"); empty: the master
+    std::string group;         // mixer group ("Music", "SFX"); empty: the master
     float spatialBlend = 0.0f; // 0 flat, 1 placed in the world
 };
 AudioSource& sound(GameObject& o, SoundSpec spec);

@@ -102,16 +102,16 @@ Button& buttonFace(Scene& scene, const std::string& name, Transform& parent, con
 }
 } // namespace
 
-Button& button(Scene& scene, const std::string& name, Transform& parent, const Place& place,
-               const std::string& caption, std::function<void()> onClick, const ButtonStyle& style)
+Button& button(Scene& scene, const std::string& name, Transform& parent, const Place& place, const std::string& caption,
+               std::function<void()> onClick, const ButtonStyle& style)
 {
     Button& b = buttonFace(scene, name, parent, place, caption, style);
     b.onClick.addListener(std::move(onClick));
     return b;
 }
 
-Button& button(Scene& scene, const std::string& name, Transform& parent, const Place& place,
-               const std::string& caption, GameObject& target, const std::string& method, const ButtonStyle& style)
+Button& button(Scene& scene, const std::string& name, Transform& parent, const Place& place, const std::string& caption,
+               GameObject& target, const std::string& method, const ButtonStyle& style)
 {
     Button& b = buttonFace(scene, name, parent, place, caption, style);
     b.onClick.bind(target, method);
@@ -138,8 +138,8 @@ Slider& slider(Scene& scene, const std::string& name, Transform& parent, const P
     UiImage& bar = image(scene, name + "Fill", area.transform(), fill(), spec.fill, 0, false);
     RectTransform& slide = rect(scene, name + "HandleArea", back.transform(), fill());
     const float side = place.size.y * 1.6f;
-    UiImage& handle = image(scene, name + "Handle", slide.transform(), at({0, 0.5f}, {}, {side * 0.5f, side}),
-                            spec.handle, 0, false);
+    UiImage& handle =
+        image(scene, name + "Handle", slide.transform(), at({0, 0.5f}, {}, {side * 0.5f, side}), spec.handle, 0, false);
     Slider& s = back.gameObject().addComponent<Slider>([&](Slider& s) {
         s.fillRect = Ref<RectTransform>(bar.gameObject().getComponent<RectTransform>());
         s.handleRect = Ref<RectTransform>(handle.gameObject().getComponent<RectTransform>());
@@ -153,13 +153,13 @@ Slider& slider(Scene& scene, const std::string& name, Transform& parent, const P
     return s;
 }
 
-Toggle& toggle(Scene& scene, const std::string& name, Transform& parent, const Place& place,
-               const std::string& caption, bool on, std::function<void(bool)> onChange, const TextStyle& style)
+Toggle& toggle(Scene& scene, const std::string& name, Transform& parent, const Place& place, const std::string& caption,
+               bool on, std::function<void(bool)> onChange, const TextStyle& style)
 {
     RectTransform& root = rect(scene, name, parent, place);
     const float side = place.size.y;
-    UiImage& box = image(scene, name + "Box", root.transform(), at({0, 0.5f}, {side * 0.5f, 0}, {side, side}),
-                         kButtonBack);
+    UiImage& box =
+        image(scene, name + "Box", root.transform(), at({0, 0.5f}, {side * 0.5f, 0}, {side, side}), kButtonBack);
     UiImage& mark = image(scene, name + "Check", box.transform(), fill(side * 0.2f), kInk, 0, false);
     label(scene, name + "Label", root.transform(),
           Place{{0, 0}, {1, 1}, {side * 0.65f, 0}, {-side * 1.3f, 0}, {0.5f, 0.5f}}, caption, style);

@@ -66,8 +66,8 @@ struct TextStyle
     TextAlign align = TextAlign::MiddleCenter;
     Color color = Color::white();
     bool bold = false;
-    bool wrap = false;            // false: one line running past the rectangle
-    bool overflowDown = false;    // true: lines past the bottom still show
+    bool wrap = false;         // false: one line running past the rectangle
+    bool overflowDown = false; // true: lines past the bottom still show
 };
 
 // --- Elements -----------------------------------------------------------------
@@ -99,13 +99,12 @@ struct ButtonStyle
     std::uint32_t sprite = 0;
 };
 
-Button& button(Scene& scene, const std::string& name, Transform& parent, const Place& place,
-               const std::string& caption, std::function<void()> onClick, const ButtonStyle& style = {});
+Button& button(Scene& scene, const std::string& name, Transform& parent, const Place& place, const std::string& caption,
+               std::function<void()> onClick, const ButtonStyle& style = {});
 // Bound by name to a method `target` registered (Component::registerMethod),
 // as a scene binds a button to a component's public operation.
-Button& button(Scene& scene, const std::string& name, Transform& parent, const Place& place,
-               const std::string& caption, GameObject& target, const std::string& method,
-               const ButtonStyle& style = {});
+Button& button(Scene& scene, const std::string& name, Transform& parent, const Place& place, const std::string& caption,
+               GameObject& target, const std::string& method, const ButtonStyle& style = {});
 
 // A 0..100 progress bar the player cannot move.
 Slider& bar(Scene& scene, const std::string& name, Transform& parent, const Place& place, Color fillColor);
@@ -125,8 +124,8 @@ Slider& slider(Scene& scene, const std::string& name, Transform& parent, const P
                std::function<void(float)> onChange = {});
 
 // A box with a check mark and a caption to its right; `onChange` runs when it flips.
-Toggle& toggle(Scene& scene, const std::string& name, Transform& parent, const Place& place,
-               const std::string& caption, bool on, std::function<void(bool)> onChange = {},
+Toggle& toggle(Scene& scene, const std::string& name, Transform& parent, const Place& place, const std::string& caption,
+               bool on, std::function<void(bool)> onChange = {},
                const TextStyle& style = {.size = 34.0f, .align = TextAlign::MiddleLeft, .color = kInk});
 
 // --- Pictures -----------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "content/EnemyTemplates.h"
-#include "content/LevelScene.h"
-#include "content/Scenes.h"
 #include "content/kit/Materials.h"
 #include "content/levels/LevelSounds.h"
+#include "content/LevelScene.h"
+#include "content/Scenes.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
@@ -17,8 +17,9 @@ std::shared_ptr<const kit::LevelMaterials> basementLook()
 {
     auto m = std::make_shared<kit::LevelMaterials>(*kit::makeLevelMaterials());
     m->wall = Material::create("BasementWall", Color(0.46f, 0.45f, 0.43f), ProceduralTextures::concrete(256, 51));
-    m->floor = Material::create("BasementFloor", Color(0.42f, 0.32f, 0.22f),
-                                ProceduralTextures::noise(256, 52, Color::fromHex(0x3a2616), Color::fromHex(0x6e4c2e), 24.0f));
+    m->floor =
+        Material::create("BasementFloor", Color(0.42f, 0.32f, 0.22f),
+                         ProceduralTextures::noise(256, 52, Color::fromHex(0x3a2616), Color::fromHex(0x6e4c2e), 24.0f));
     return m;
 }
 

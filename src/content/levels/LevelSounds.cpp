@@ -15,8 +15,12 @@ void placeLoops(Scene& scene, std::initializer_list<PlacedLoop> loops)
     {
         GameObject& o = scene.createObject(std::string("Sound_") + l.clip);
         o.transform().setPosition(l.at);
-        kit::sound(o, {.clip = gameSound(scene.runtime(), l.clip), .loop = true, .playOnAwake = true,
-                       .volume = l.volume, .group = "SFX", .spatialBlend = 1.0f});
+        kit::sound(o, {.clip = gameSound(scene.runtime(), l.clip),
+                       .loop = true,
+                       .playOnAwake = true,
+                       .volume = l.volume,
+                       .group = "SFX",
+                       .spatialBlend = 1.0f});
     }
 }
 
@@ -29,7 +33,8 @@ using namespace synth;
 AudioClipRef waterFlow(const std::string& name, Dice& d)
 {
     const float period = 8.0f;
-    Stereo s = noiseBed(d, NoiseColour::Pink, period, [](Signal& n) { bandpass(n, 700.0f, 0.6f); }, kLoopRate);
+    Stereo s = noiseBed(
+        d, NoiseColour::Pink, period, [](Signal& n) { bandpass(n, 700.0f, 0.6f); }, kLoopRate);
     // Gurgles: a slow swell over the rush.
     Signal swell = wobble(d, period, 1.5f, 0.5f, kLoopRate);
     for (Signal* ch : {&s.left, &s.right})

@@ -1,8 +1,8 @@
 #include "content/EnemyTemplates.h"
-#include "content/LevelScene.h"
-#include "content/Scenes.h"
 #include "content/kit/Materials.h"
 #include "content/levels/LevelSounds.h"
+#include "content/LevelScene.h"
+#include "content/Scenes.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
@@ -18,7 +18,8 @@ std::shared_ptr<const kit::LevelMaterials> sewerLook()
     auto m = std::make_shared<kit::LevelMaterials>(*kit::makeLevelMaterials());
     m->wall = Material::create("SewerWall", Color(0.36f, 0.42f, 0.36f),
                                ProceduralTextures::brick(256, 41, Color::fromHex(0x3a4a38), Color::fromHex(0x2a302a)));
-    m->floor = Material::create("SewerFloor", Color(0.4f, 0.44f, 0.42f), ProceduralTextures::concrete(256, 42, Color::fromHex(0x5e6a64)));
+    m->floor = Material::create("SewerFloor", Color(0.4f, 0.44f, 0.42f),
+                                ProceduralTextures::concrete(256, 42, Color::fromHex(0x5e6a64)));
     m->floor->setFloat("_Smoothness", 0.7f);
     m->ceiling = Material::create("SewerCeiling", Color(0.3f, 0.33f, 0.31f), ProceduralTextures::concrete(256, 43));
     return m;

@@ -85,9 +85,8 @@ MazeObjects buildMaze(Scene& scene, const MazeData& data, const MazeSetup& setup
     MazeObjects out;
     GameObject& root = scene.createObject("Maze");
     out.root = &root;
-    out.spawner = &root.addComponent<SpawnNPCManager>([&](SpawnNPCManager& s) {
-        s.npcs = setup.enemies.empty() ? chosenEnemy() : setup.enemies;
-    });
+    out.spawner = &root.addComponent<SpawnNPCManager>(
+        [&](SpawnNPCManager& s) { s.npcs = setup.enemies.empty() ? chosenEnemy() : setup.enemies; });
     out.surface = &root.addComponent<NavMeshSurface>([&](NavMeshSurface& n) {
         // Door openings are 2.2 m high: the agent's clearance must stay
         // below that by more than two voxels.

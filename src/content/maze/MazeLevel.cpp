@@ -1,9 +1,9 @@
-#include "content/LevelScene.h"
-#include "content/Scenes.h"
 #include "content/kit/AssetRoot.h"
 #include "content/kit/Ui.h"
+#include "content/LevelScene.h"
 #include "content/maze/MazeBuild.h"
 #include "content/maze/MazeLooks.h"
+#include "content/Scenes.h"
 #include "level/SharedState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -41,10 +41,7 @@ void difficultyControls(Scene& s, const LevelShell& shell)
     }
 }
 
-float yawTowardsMiddle(Vec3 feet)
-{
-    return std::atan2(-feet.x, -feet.z) * Mathf::Rad2Deg;
-}
+float yawTowardsMiddle(Vec3 feet) { return std::atan2(-feet.x, -feet.z) * Mathf::Rad2Deg; }
 
 bool fail(Scene& scene, const std::string& reason)
 {

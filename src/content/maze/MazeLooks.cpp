@@ -28,10 +28,12 @@ std::shared_ptr<const MazeLooks> makeMazeLooks()
     auto l = std::make_shared<MazeLooks>();
     l->base = kit::makeLevelMaterials();
     l->concrete = Material::create("Concrete", Color(0.45f, 0.45f, 0.43f), ProceduralTextures::concrete(256, 31));
-    l->tiles = Material::create("WashroomTiles", Color(0.55f, 0.57f, 0.56f),
-                                ProceduralTextures::tiles(256, 32, Color::fromHex(0x9aa4a2), Color::fromHex(0x2a2e2e), 8));
-    l->parquet = Material::create("Parquet", Color(0.42f, 0.3f, 0.2f),
-                                  ProceduralTextures::noise(256, 33, Color::fromHex(0x3a2616), Color::fromHex(0x6e4c2e), 24.0f));
+    l->tiles =
+        Material::create("WashroomTiles", Color(0.55f, 0.57f, 0.56f),
+                         ProceduralTextures::tiles(256, 32, Color::fromHex(0x9aa4a2), Color::fromHex(0x2a2e2e), 8));
+    l->parquet =
+        Material::create("Parquet", Color(0.42f, 0.3f, 0.2f),
+                         ProceduralTextures::noise(256, 33, Color::fromHex(0x3a2616), Color::fromHex(0x6e4c2e), 24.0f));
     l->rack = Material::create("Rack", Color(0.35f, 0.37f, 0.4f), ProceduralTextures::rust(128, 37));
     l->desk = kit::material("Desk", Color(0.4f, 0.32f, 0.24f));
     l->metal = kit::material("Metal", Color(0.5f, 0.52f, 0.55f));

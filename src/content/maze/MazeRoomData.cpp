@@ -62,10 +62,7 @@ bool blocks(Furniture f) { return f != Furniture::None && f != Furniture::Player
 // The cross from each door to the middle.
 bool inLane(int row, int column) { return row == kMid || column == kMid; }
 
-bool keepsLaneOpen(CellKind k)
-{
-    return k == CellKind::Floor || k == CellKind::PatrolPoint || isLamp(k);
-}
+bool keepsLaneOpen(CellKind k) { return k == CellKind::Floor || k == CellKind::PatrolPoint || isLamp(k); }
 
 class RoomParser
 {
@@ -210,7 +207,8 @@ private:
                     continue;
                 const bool slot = inLane(r, c);
                 if (at(r, c) != (slot ? CellKind::DoorSlot : CellKind::Wall))
-                    return reject(mapLine_ + 1 + r, "the room's edge is wall '#' with a door slot '+' in the middle of each side");
+                    return reject(mapLine_ + 1 + r,
+                                  "the room's edge is wall '#' with a door slot '+' in the middle of each side");
             }
         return true;
     }
@@ -220,8 +218,8 @@ private:
         for (int r = 1; r < kSide - 1; ++r)
             for (int c = 1; c < kSide - 1; ++c)
                 if (inLane(r, c) && (!keepsLaneOpen(at(r, c)) || furniture(r, c) != Furniture::None))
-                    return reject(rowLines_[size_t(r)], "the cell in column " + std::to_string(c + 1) +
-                                                             " blocks a door lane or the middle");
+                    return reject(rowLines_[size_t(r)],
+                                  "the cell in column " + std::to_string(c + 1) + " blocks a door lane or the middle");
         return true;
     }
 
@@ -234,8 +232,8 @@ private:
                 const Furniture f = furniture(r, c);
                 starts += f == Furniture::PlayerStart;
                 if (f != Furniture::None && at(r, c) != CellKind::Floor)
-                    return reject(rowLines_[size_t(r)], "furniture in column " + std::to_string(c + 1) +
-                                                             " does not stand on bare floor '.'");
+                    return reject(rowLines_[size_t(r)],
+                                  "furniture in column " + std::to_string(c + 1) + " does not stand on bare floor '.'");
             }
         if (starts > 1)
             return reject(furnitureLine_, "a second player start 'P'");
@@ -280,8 +278,8 @@ private:
         for (int r = 0; r < kSide; ++r)
             for (int c = 0; c < kSide; ++c)
                 if (open(r, c) && !seen[r][c])
-                    return reject(rowLines_[size_t(r)], "the cell in column " + std::to_string(c + 1) +
-                                                             " cannot be reached from the doors");
+                    return reject(rowLines_[size_t(r)],
+                                  "the cell in column " + std::to_string(c + 1) + " cannot be reached from the doors");
         return true;
     }
 

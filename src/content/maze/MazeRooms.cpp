@@ -26,8 +26,8 @@ struct RoomRecipe
 void buildRoom(GameObject& room, const RoomRecipe& r)
 {
     Transform& root = room.transform();
-    const BuiltLayout built = buildLayout(room.scene(), r.look.layout, r.materials,
-                                          {.parent = &root, .rootName = "", .centred = true});
+    const BuiltLayout built =
+        buildLayout(room.scene(), r.look.layout, r.materials, {.parent = &root, .rootName = "", .centred = true});
     room.addComponent<RoomBehaviour>([&](RoomBehaviour& b) {
         b.walls.assign(built.sideWalls.begin(), built.sideWalls.end());
         b.doors.assign(built.sideDoors.begin(), built.sideDoors.end());
@@ -51,8 +51,8 @@ void buildRoom(GameObject& room, const RoomRecipe& r)
 TemplateRef makeMazeRoomTemplate(const MazeRoomLook& look, std::shared_ptr<const MazeLooks> looks,
                                  std::vector<TemplateRef> props)
 {
-    auto recipe = std::make_shared<const RoomRecipe>(
-        RoomRecipe{look, looks, looks->roomMaterials(look), std::move(props)});
+    auto recipe =
+        std::make_shared<const RoomRecipe>(RoomRecipe{look, looks, looks->roomMaterials(look), std::move(props)});
     return makeTemplate(look.layout.name, [recipe](GameObject& room) { buildRoom(room, *recipe); });
 }
 

@@ -47,8 +47,9 @@ void MazeTour::awake()
         Transform* shot = shots[size_t(k)].get();
         if (!shot)
             continue;
-        const DungeonGenerator::BuiltRoom* room =
-            k == 0 ? first : k == n - 1 ? last : &rooms[rooms.size() * size_t(k) / size_t(n)];
+        const DungeonGenerator::BuiltRoom* room = k == 0       ? first
+                                                  : k == n - 1 ? last
+                                                               : &rooms[rooms.size() * size_t(k) / size_t(n)];
         const Vec3 origin = room->object->transform().position();
         shot->setPosition(origin + kEye);
         shot->lookAt(origin + kLook);

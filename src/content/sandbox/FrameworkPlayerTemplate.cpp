@@ -125,8 +125,7 @@ void buildDeath(GameObject& body, FrameworkPlayerObjects& out)
     });
     out.death = &body.addComponent<PlayerDeath>([&](PlayerDeath& d) {
         d.m_Head = Ref<Rigidbody>(out.head);
-        d.m_BehavioursToDisable = {Ref<Component>(out.movement), Ref<Component>(out.input),
-                                   Ref<Component>(out.look)};
+        d.m_BehavioursToDisable = {Ref<Component>(out.movement), Ref<Component>(out.input), Ref<Component>(out.look)};
         d.m_CollidersToDisable = {Ref<Collider>(out.controller)};
     });
 }

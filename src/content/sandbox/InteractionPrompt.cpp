@@ -14,8 +14,7 @@ void InteractionPrompt::update()
     Travane::UIManager* root = UIManager();
     Travane::Player* player = root ? root->Player() : nullptr;
     const Travane::RaycastInfoPtr info = player ? player->RaycastInfo.Get() : nullptr;
-    const Travane::InteractiveObject* object =
-        info && info->IsInteractive ? info->InteractiveObject.get() : nullptr;
+    const Travane::InteractiveObject* object = info && info->IsInteractive ? info->InteractiveObject.get() : nullptr;
     const float progress = object ? object->InteractionProgress.Get() : 0.0f;
     if (Label* label = m_Label.get())
         label->setText(object ? "[" + m_KeyName + "] " + object->InteractionText.Get() : std::string());

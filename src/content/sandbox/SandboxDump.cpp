@@ -18,8 +18,7 @@ namespace
 {
 
 class SandboxDumpInstalled : public RuntimeService
-{
-};
+{};
 
 void dumpSandbox(const Scene& scene, nlohmann::json& state)
 {

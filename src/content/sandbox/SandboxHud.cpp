@@ -79,13 +79,11 @@ Travane::Panel& buildPause(Scene& scene, Transform& root, Ref<Travane::PauseMenu
     CanvasGroup& group = ui::fadingPanel(scene, "PausePanel", root, ui::fill(), kPanelBack, 0.0f);
     ui::label(scene, "PauseTitle", group.transform(), ui::at({0.5f, 1}, {0, -110}, {1000, 110}), "PAUSED",
               {.size = 84, .color = ui::kInk, .bold = true});
-    ui::button(scene, "ResumeButton", group.transform(), ui::at({0.5f, 0}, {-230, 80}, {400, 90}), "RESUME",
-               [menu] {
+    ui::button(scene, "ResumeButton", group.transform(), ui::at({0.5f, 0}, {-230, 80}, {400, 90}), "RESUME", [menu] {
         if (menu)
             menu->TogglePause(false);
     });
-    ui::button(scene, "QuitButton", group.transform(), ui::at({0.5f, 0}, {230, 80}, {400, 90}), "QUIT",
-               [menu] {
+    ui::button(scene, "QuitButton", group.transform(), ui::at({0.5f, 0}, {230, 80}, {400, 90}), "QUIT", [menu] {
         if (menu)
             menu->Quit();
     });
@@ -100,18 +98,17 @@ SandboxHud buildSandboxHud(Scene& scene)
     SandboxHud out;
     RectTransform& canvas = ui::canvas(scene, "FrameworkHud", 10);
     Transform& root = canvas.transform();
-    out.root = &canvas.gameObject().addComponent<Travane::UIManager>([&](Travane::UIManager& m) {
-        m.m_Canvas = Ref<Canvas>(canvas.gameObject().getComponent<Canvas>());
-    });
+    out.root = &canvas.gameObject().addComponent<Travane::UIManager>(
+        [&](Travane::UIManager& m) { m.m_Canvas = Ref<Canvas>(canvas.gameObject().getComponent<Canvas>()); });
     ui::image(scene, "Crosshair", root, ui::at({0.5f, 0.5f}, {}, {8, 8}), Color(1, 1, 1, 0.85f),
               ui::roundSprite(canvas.gameObject()), false);
     buildPrompt(scene, root);
 
     CanvasGroup& reading = ui::fadingPanel(scene, "ReadingPanel", root, ui::at({0.5f, 0.5f}, {0, 40}, {900, 520}),
                                            Color(0.86f, 0.82f, 0.7f, 0.97f), 0.0f);
-    out.readingText = &ui::label(scene, "ReadingText", reading.transform(), ui::fill(50), "",
-                                 {.size = 34, .align = TextAlign::UpperLeft, .color = Color(0.15f, 0.12f, 0.1f, 1),
-                                  .wrap = true});
+    out.readingText =
+        &ui::label(scene, "ReadingText", reading.transform(), ui::fill(50), "",
+                   {.size = 34, .align = TextAlign::UpperLeft, .color = Color(0.15f, 0.12f, 0.1f, 1), .wrap = true});
     out.readingPanel = &addPanel(reading, scene.runtime());
 
     // Over the world and the prompts, under the pause menu.

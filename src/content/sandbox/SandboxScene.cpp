@@ -82,8 +82,8 @@ GameObject& floor(Transform& parent, const std::string& name, float x0, float x1
 }
 
 // A slab tilted up towards +z by `degrees`, its low edge on the ground at z0.
-GameObject& slope(Transform& parent, const std::string& name, float x0, float x1, float z0, float degrees,
-                  float rise, const MaterialRef& material)
+GameObject& slope(Transform& parent, const std::string& name, float x0, float x1, float z0, float degrees, float rise,
+                  const MaterialRef& material)
 {
     const float rad = degrees * Mathf::Deg2Rad;
     const float length = rise / std::sin(rad);
@@ -103,7 +103,11 @@ std::shared_ptr<Texture> plainPicture(const std::string& name, Color c)
             Image image(4, 4);
             for (size_t i = 0; i < image.rgba.size(); i += 4)
                 for (size_t k = 0; k < 4; ++k)
-                    image.rgba[i + k] = uint8_t(Mathf::clamp01(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : 1.0f) * 255.0f);
+                    image.rgba[i + k] = uint8_t(Mathf::clamp01(k == 0   ? c.r
+                                                               : k == 1 ? c.g
+                                                               : k == 2 ? c.b
+                                                                        : 1.0f) *
+                                                255.0f);
             return image;
         },
         name);
@@ -193,12 +197,12 @@ void crawlSpaces(Transform& root, const SandboxMaterials& m)
     for (const auto& s : spaces)
     {
         GameObject& o = kit::child(root, s.name);
-        block(o.transform(), std::string(s.name) + "Roof", {(s.x0 + s.x1) / 2, s.gap + 0.2f, 20}, {s.x1 - s.x0, 0.4f, 5},
-              m.concrete);
-        block(o.transform(), std::string(s.name) + "WallW", {s.x0 - 0.2f, (s.gap + 0.4f) / 2, 20}, {0.4f, s.gap + 0.4f, 5},
-              m.concrete);
-        block(o.transform(), std::string(s.name) + "WallE", {s.x1 + 0.2f, (s.gap + 0.4f) / 2, 20}, {0.4f, s.gap + 0.4f, 5},
-              m.concrete);
+        block(o.transform(), std::string(s.name) + "Roof", {(s.x0 + s.x1) / 2, s.gap + 0.2f, 20},
+              {s.x1 - s.x0, 0.4f, 5}, m.concrete);
+        block(o.transform(), std::string(s.name) + "WallW", {s.x0 - 0.2f, (s.gap + 0.4f) / 2, 20},
+              {0.4f, s.gap + 0.4f, 5}, m.concrete);
+        block(o.transform(), std::string(s.name) + "WallE", {s.x1 + 0.2f, (s.gap + 0.4f) / 2, 20},
+              {0.4f, s.gap + 0.4f, 5}, m.concrete);
     }
 }
 
@@ -295,8 +299,8 @@ void lighting(Scene& scene, Transform& root, const SandboxMaterials& m)
     r.fogEndDistance = 90.0f;
     GameObject& sun = kit::child(root, "Sun");
     sun.transform().setLocalRotation(Quat::euler(42.0f, -35.0f, 0.0f));
-    kit::light(sun, {.type = LightType::Directional, .color = Color(1.0f, 0.93f, 0.82f), .intensity = 1.1f,
-                     .shadows = true});
+    kit::light(
+        sun, {.type = LightType::Directional, .color = Color(1.0f, 0.93f, 0.82f), .intensity = 1.1f, .shadows = true});
     lamp(root, "YardLamp", {11, 4.0f, -2}, m, 14.0f);
 }
 

@@ -58,47 +58,68 @@ Signal Click(uint64_t seed, float hz)
 
 void addPlayerSounds(SoundRegistry& r)
 {
-    add(r, "jump", [](uint64_t s) { return Cloth(s, 0.18f, 700.0f); }, 0.5f);
-    add(r, "crouch", [](uint64_t s) { return Cloth(s, 0.25f, 500.0f); }, 0.45f);
-    add(r, "prone", [](uint64_t s) { return Cloth(s, 0.4f, 350.0f); }, 0.5f);
-    add(r, "stand_up", [](uint64_t s) { return Cloth(s, 0.3f, 600.0f); }, 0.45f);
+    add(
+        r, "jump", [](uint64_t s) { return Cloth(s, 0.18f, 700.0f); }, 0.5f);
+    add(
+        r, "crouch", [](uint64_t s) { return Cloth(s, 0.25f, 500.0f); }, 0.45f);
+    add(
+        r, "prone", [](uint64_t s) { return Cloth(s, 0.4f, 350.0f); }, 0.5f);
+    add(
+        r, "stand_up", [](uint64_t s) { return Cloth(s, 0.3f, 600.0f); }, 0.45f);
     const float hurtHz[] = {260.0f, 230.0f, 290.0f};
     for (int i = 0; i < 3; ++i)
         add(r, "hurt_" + std::to_string(i + 1),
             [hz = hurtHz[i]](uint64_t s) { return Voice(s, hz, hz * 0.7f, 0.35f, 0.5f); });
     add(r, "fall_damage", [](uint64_t s) { return Voice(s, 200.0f, 120.0f, 0.5f, 0.7f); });
-    add(r, "death", [](uint64_t s) { return Voice(s, 220.0f, 70.0f, 1.2f, 0.6f); }, 0.8f);
-    add(r, "breath_heavy", [](uint64_t s) {
-        Signal out;
-        for (int i = 0; i < 3; ++i)
-            mixInto(out, Cloth(s + uint64_t(i), 0.45f, 1100.0f), float(i) * 0.55f);
-        return out;
-    }, 0.5f);
-    add(r, "ear_ringing", [](uint64_t) {
-        Signal s = tone(Waveform::Sine, 3800.0f, 3.0f);
-        applyExpDecay(s, 1.2f, 0.05f, 0.05f);
-        return s;
-    }, 0.35f);
+    add(
+        r, "death", [](uint64_t s) { return Voice(s, 220.0f, 70.0f, 1.2f, 0.6f); }, 0.8f);
+    add(
+        r, "breath_heavy",
+        [](uint64_t s) {
+            Signal out;
+            for (int i = 0; i < 3; ++i)
+                mixInto(out, Cloth(s + uint64_t(i), 0.45f, 1100.0f), float(i) * 0.55f);
+            return out;
+        },
+        0.5f);
+    add(
+        r, "ear_ringing",
+        [](uint64_t) {
+            Signal s = tone(Waveform::Sine, 3800.0f, 3.0f);
+            applyExpDecay(s, 1.2f, 0.05f, 0.05f);
+            return s;
+        },
+        0.35f);
 }
 
 void addObjectSounds(SoundRegistry& r)
 {
-    add(r, "gaze", [](uint64_t s) { return Click(s, 1800.0f); }, 0.15f);
-    add(r, "switch_click", [](uint64_t s) { return Click(s, 900.0f); }, 0.5f);
-    add(r, "switch_fire", [](uint64_t) {
-        Signal s = chord(Waveform::Triangle, {660.0f, 990.0f}, 0.35f);
-        applyExpDecay(s, 0.12f, 0.005f, 0.005f);
-        return s;
-    }, 0.5f);
-    add(r, "door", [](uint64_t s) {
-        Signal creak = sweep(Waveform::Saw, 180.0f, 320.0f, 0.7f);
-        bandpass(creak, 700.0f, 3.0f);
-        applyExpDecay(creak, 0.4f, 0.05f, 0.05f);
-        mixInto(creak, Cloth(s, 0.2f, 250.0f), 0.55f, 0.8f);
-        return creak;
-    }, 0.55f);
-    add(r, "note", [](uint64_t s) { return Cloth(s, 0.3f, 2500.0f); }, 0.45f);
-    add(r, "panel", [](uint64_t s) { return Click(s, 1200.0f); }, 0.3f);
+    add(
+        r, "gaze", [](uint64_t s) { return Click(s, 1800.0f); }, 0.15f);
+    add(
+        r, "switch_click", [](uint64_t s) { return Click(s, 900.0f); }, 0.5f);
+    add(
+        r, "switch_fire",
+        [](uint64_t) {
+            Signal s = chord(Waveform::Triangle, {660.0f, 990.0f}, 0.35f);
+            applyExpDecay(s, 0.12f, 0.005f, 0.005f);
+            return s;
+        },
+        0.5f);
+    add(
+        r, "door",
+        [](uint64_t s) {
+            Signal creak = sweep(Waveform::Saw, 180.0f, 320.0f, 0.7f);
+            bandpass(creak, 700.0f, 3.0f);
+            applyExpDecay(creak, 0.4f, 0.05f, 0.05f);
+            mixInto(creak, Cloth(s, 0.2f, 250.0f), 0.55f, 0.8f);
+            return creak;
+        },
+        0.55f);
+    add(
+        r, "note", [](uint64_t s) { return Cloth(s, 0.3f, 2500.0f); }, 0.45f);
+    add(
+        r, "panel", [](uint64_t s) { return Click(s, 1200.0f); }, 0.3f);
 }
 
 void addRecipes(SoundRegistry& r)

@@ -11,8 +11,10 @@ namespace
 // One breath in or out: noise through two moving mouth resonances.
 Signal breathPart(Dice& d, float seconds, float f1, float f2, float rise, float loudness, float shape)
 {
-    Signal a = bandNoise(d, NoiseColour::Pink, seconds, 1.4f, [&](float t) { return f1 * (1.0f + rise * t / seconds); });
-    Signal b = bandNoise(d, NoiseColour::Pink, seconds, 2.4f, [&](float t) { return f2 * (1.0f + rise * t / seconds); });
+    Signal a =
+        bandNoise(d, NoiseColour::Pink, seconds, 1.4f, [&](float t) { return f1 * (1.0f + rise * t / seconds); });
+    Signal b =
+        bandNoise(d, NoiseColour::Pink, seconds, 2.4f, [&](float t) { return f2 * (1.0f + rise * t / seconds); });
     mixInto(a, b, 0.0f, 0.6f);
     for (std::size_t i = 0; i < a.size(); ++i)
     {
@@ -36,7 +38,7 @@ AudioClipRef heartbeat(const std::string& name, Dice& d)
         mixInto(b, flesh, 0.0f, 0.5f);
         mixWrapped(s, b, at, gain);
     };
-    beat(0.0f, 85.0f, 50.0f, 0.06f, 1.0f);  // lub
+    beat(0.0f, 85.0f, 50.0f, 0.06f, 1.0f);    // lub
     beat(0.28f, 100.0f, 60.0f, 0.045f, 0.7f); // dub
     s = processLoop(s, 0.2f, [](Signal& x) { lowpass(x, 400.0f); });
     softClip(s, 1.5f);

@@ -27,7 +27,7 @@ AudioClipRef speedUpPickup(const std::string& name, Dice& d)
     Signal air = hiss(d, NoiseColour::White, 0.12f, 0.4f, 0.02f);
     highpass(air, 4000.0f);
     mixInto(s, air, 0.05f, 0.25f);
-    mixInto(s, bell(noteHz(15.0f), 0.25f, 0.6f), 0.28f, 0.4f); // C6
+    mixInto(s, bell(noteHz(15.0f), 0.25f, 0.6f), 0.28f, 0.4f);   // C6
     mixInto(s, bell(noteHz(22.0f), 0.25f, 0.55f), 0.36f, 0.35f); // G6
     reverbInPlace(s, {0.5f, 0.4f, 0.25f, 1.0f, 0.3f});
     fadeOut(s, 0.1f);

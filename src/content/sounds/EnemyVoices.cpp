@@ -9,10 +9,8 @@ using namespace synth;
 std::span<const EnemyVoice> enemyVoices()
 {
     static const EnemyVoice voices[] = {
-        {"Crazy", -24, 132, Waveform::Saw, 700, 11},
-        {"Prisoner", -27, 118, Waveform::Square, 520, 23},
-        {"FATMAN", -33, 96, Waveform::Triangle, 380, 37},
-        {"Mechanics", -22, 124, Waveform::Square, 900, 41},
+        {"Crazy", -24, 132, Waveform::Saw, 700, 11},      {"Prisoner", -27, 118, Waveform::Square, 520, 23},
+        {"FATMAN", -33, 96, Waveform::Triangle, 380, 37}, {"Mechanics", -22, 124, Waveform::Square, 900, 41},
         {"Butcher", -29, 104, Waveform::Saw, 450, 53},
     };
     return voices;

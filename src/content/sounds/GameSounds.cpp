@@ -92,7 +92,8 @@ std::vector<AudioClipRef> footstepSounds(Runtime& runtime, Surface surface)
 {
     std::vector<AudioClipRef> out;
     for (int v = 1; v <= kFootstepVariants; ++v)
-        if (AudioClipRef clip = gameSound(runtime, "footstep_" + std::string(surfaceName(surface)) + "_" + std::to_string(v)))
+        if (AudioClipRef clip =
+                gameSound(runtime, "footstep_" + std::string(surfaceName(surface)) + "_" + std::to_string(v)))
             out.push_back(std::move(clip));
     return out;
 }

@@ -52,8 +52,8 @@ AudioClipRef documentPickup(const std::string& name, Dice& d)
     highpass(paper, 2500.0f);
     multiply(paper, wobble(d, 0.2f, 180.0f, 0.95f));
     mixInto(s, paper, 0.0f, 0.5f);
-    mixInto(s, bell(noteHz(22.0f), 0.35f, 0.9f), 0.03f, 0.45f);  // E6
-    mixInto(s, bell(noteHz(29.0f), 0.35f, 0.85f), 0.12f, 0.4f);  // B6
+    mixInto(s, bell(noteHz(22.0f), 0.35f, 0.9f), 0.03f, 0.45f); // E6
+    mixInto(s, bell(noteHz(29.0f), 0.35f, 0.85f), 0.12f, 0.4f); // B6
     reverbInPlace(s, {0.5f, 0.4f, 0.25f, 1.0f, 0.3f});
     fadeOut(s, 0.1f);
     trimTail(s);
@@ -73,7 +73,7 @@ AudioClipRef coinPickup(const std::string& name, Dice&)
         fadeOut(si, 0.005f);
         mixInto(s, si, at, 0.6f);
     };
-    note(987.77f, 0.0f, 0.075f, 1.0f); // B5
+    note(987.77f, 0.0f, 0.075f, 1.0f);   // B5
     note(1318.5f, 0.075f, 0.45f, 0.18f); // E6
     reverbInPlace(s, {0.4f, 0.4f, 0.15f, 1.0f, 0.2f});
     trimTail(s);

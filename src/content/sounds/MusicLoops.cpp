@@ -37,7 +37,8 @@ AudioClipRef droneAmbience(const std::string& name, Dice& d)
                 x[i] = f.process(x[i]);
             }
         });
-    Stereo wind = noiseBed(d, NoiseColour::Pink, period, [](Signal& n) { bandpass(n, 600.0f, 0.7f); }, R);
+    Stereo wind = noiseBed(
+        d, NoiseColour::Pink, period, [](Signal& n) { bandpass(n, 600.0f, 0.7f); }, R);
     mixInto(s.left, wind.left, 0.0f, 0.2f);
     mixInto(s.right, wind.right, 0.0f, 0.2f);
     s = reverbLoop(s, {0.85f, 0.4f, 0.4f, 1.0f, 0.0f}, 3.0f);
@@ -58,8 +59,8 @@ AudioClipRef worldMusic(const std::string& name, Dice& d)
     };
     const Adsr env{1.5f, 1.0f, 0.8f, 2.0f};
     const Chord chords[] = {
-        {0.0f, 8.0f, {-31.0f, -28.0f, -24.0f, -19.0f}}, // Dm
-        {8.0f, 4.0f, {-35.0f, -31.0f, -28.0f, -23.0f}}, // Bb
+        {0.0f, 8.0f, {-31.0f, -28.0f, -24.0f, -19.0f}},  // Dm
+        {8.0f, 4.0f, {-35.0f, -31.0f, -28.0f, -23.0f}},  // Bb
         {12.0f, 4.0f, {-36.0f, -32.0f, -29.0f, -24.0f}}, // A
     };
     for (const Chord& c : chords)
@@ -70,8 +71,8 @@ AudioClipRef worldMusic(const std::string& name, Dice& d)
     {
         float at, semis;
     };
-    const Note melody[] = {{1.0f, 5.0f}, {3.0f, 8.0f}, {4.5f, 12.0f}, {6.0f, 10.0f}, {9.0f, 8.0f}, {10.5f, 5.0f},
-                           {13.0f, 7.0f}, {14.5f, 4.0f}};
+    const Note melody[] = {{1.0f, 5.0f}, {3.0f, 8.0f},  {4.5f, 12.0f}, {6.0f, 10.0f},
+                           {9.0f, 8.0f}, {10.5f, 5.0f}, {13.0f, 7.0f}, {14.5f, 4.0f}};
     for (const Note& n : melody)
         mixStereoWrapped(s, bell(noteHz(n.semis), 1.2f, 3.0f, R), n.at, 0.18f, d.range(-0.6f, 0.6f));
     for (int b = 0; b < 8; ++b)
@@ -89,8 +90,8 @@ AudioClipRef introMusic(const std::string& name, Dice& d)
     const float period = 24.0f * beat; // 16 s
     Stereo s = silentStereo(period, R);
     const float chords[4][4] = {
-        {-12.0f, -5.0f, 0.0f, 3.0f},  // Am
-        {-16.0f, -9.0f, -4.0f, 0.0f}, // F
+        {-12.0f, -5.0f, 0.0f, 3.0f},    // Am
+        {-16.0f, -9.0f, -4.0f, 0.0f},   // F
         {-21.0f, -14.0f, -9.0f, -5.0f}, // C
         {-17.0f, -10.0f, -5.0f, -1.0f}, // E
     };

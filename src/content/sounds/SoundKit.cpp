@@ -70,8 +70,8 @@ Signal crackle(Dice& d, int count, float span, float seconds, float hz, float q)
     return s;
 }
 
-Signal wahNote(float hz, float seconds, float brightHz, float darkHz, float filterTau, float ampTau,
-               int rate, float squareMix)
+Signal wahNote(float hz, float seconds, float brightHz, float darkHz, float filterTau, float ampTau, int rate,
+               float squareMix)
 {
     Signal s(seconds, rate);
     Oscillator saw(Waveform::Saw), square(Waveform::Square, 0.25);
@@ -164,7 +164,6 @@ Signal wobble(Dice& d, float seconds, float hz, float depth, int rate)
     }
     return s;
 }
-
 
 Stereo noiseBed(Dice& d, NoiseColour colour, float period, const std::function<void(Signal&)>& shape, int rate)
 {

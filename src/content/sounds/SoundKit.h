@@ -33,10 +33,10 @@ private:
 };
 
 using synth::Adsr;
+using synth::kSampleRate;
 using synth::NoiseColour;
 using synth::Signal;
 using synth::Stereo;
-using synth::kSampleRate;
 
 // A sine whose pitch falls from `fromHz` towards `toHz` (time constant
 // `glide`) while it dies away (time constant `tau`): kicks, thuds, bodies.

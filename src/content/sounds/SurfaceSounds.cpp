@@ -48,8 +48,11 @@ Signal strike(Surface surface, Dice& d, float weight)
         Signal click = hiss(d, NoiseColour::White, 0.003f, 0.03f);
         highpass(click, 1500.0f);
         const float f0 = d.range(380.0f, 470.0f);
-        Signal ring = modes({{f0, 0.09f, 0.5f}, {f0 * 2.41f, 0.07f, 0.35f}, {f0 * 3.93f, 0.05f, 0.25f},
-                             {f0 * 5.37f, 0.04f, 0.18f}, {f0 * 7.1f, 0.03f, 0.1f}},
+        Signal ring = modes({{f0, 0.09f, 0.5f},
+                             {f0 * 2.41f, 0.07f, 0.35f},
+                             {f0 * 3.93f, 0.05f, 0.25f},
+                             {f0 * 5.37f, 0.04f, 0.18f},
+                             {f0 * 7.1f, 0.03f, 0.1f}},
                             0.45f);
         Signal rattle = modes({{f0 * 1.13f, 0.05f, 0.4f}, {f0 * 2.9f, 0.04f, 0.25f}, {f0 * 4.6f, 0.03f, 0.15f}}, 0.3f);
         mixInto(s, click, 0.0f, 0.6f * w);
@@ -135,7 +138,8 @@ Signal creak(Dice& d, float seconds, float rate, float sweep, float rise = 0.0f)
     {
         float hz, q, gain;
     };
-    for (Band b : {Band{640.0f, 12.0f, 8.0f}, Band{1350.0f, 14.0f, 6.0f}, Band{2100.0f, 16.0f, 4.0f}, Band{180.0f, 3.0f, 2.0f}})
+    for (Band b :
+         {Band{640.0f, 12.0f, 8.0f}, Band{1350.0f, 14.0f, 6.0f}, Band{2100.0f, 16.0f, 4.0f}, Band{180.0f, 3.0f, 2.0f}})
     {
         Signal band = pulses;
         bandpass(band, b.hz * d.range(0.95f, 1.05f), b.q);

@@ -11,7 +11,8 @@ enum class Surface
     Wood,
     Dirt
 };
-inline constexpr Surface kSurfaces[] = {Surface::Concrete, Surface::Metal, Surface::Water, Surface::Wood, Surface::Dirt};
+inline constexpr Surface kSurfaces[] = {Surface::Concrete, Surface::Metal, Surface::Water, Surface::Wood,
+                                        Surface::Dirt};
 // The surface's part of its sounds' names: "footstep_<name>_<n>", "land_<name>".
 const char* surfaceName(Surface surface);
 

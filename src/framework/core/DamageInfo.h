@@ -26,36 +26,30 @@ struct DamageInfo
     DamageInfo() = default;
     DamageInfo(float delta, hf::Ref<Entity> source, hf::Ref<hf::Transform> hitObject)
         : Delta(delta), Source(std::move(source)), HitObject(std::move(hitObject))
-    {
-    }
+    {}
     DamageInfo(float delta, Travane::DamageType damageType, hf::Ref<Entity> source, hf::Ref<hf::Transform> hitObject)
         : Delta(delta), Source(std::move(source)), DamageType(damageType), HitObject(std::move(hitObject))
-    {
-    }
+    {}
     DamageInfo(float delta, hf::Vec3 hitPoint, hf::Vec3 hitDirection, float hitImpulse, hf::Ref<Entity> source,
                hf::Ref<hf::Transform> hitObject)
         : Delta(delta), Source(std::move(source)), HitObject(std::move(hitObject)), HitPoint(hitPoint),
           HitDirection(hitDirection), HitImpulse(hitImpulse)
-    {
-    }
-    DamageInfo(float delta, Travane::DamageType damageType, hf::Vec3 hitPoint, hf::Vec3 hitDirection,
-               float hitImpulse, hf::Ref<Entity> source, hf::Ref<hf::Transform> hitObject)
+    {}
+    DamageInfo(float delta, Travane::DamageType damageType, hf::Vec3 hitPoint, hf::Vec3 hitDirection, float hitImpulse,
+               hf::Ref<Entity> source, hf::Ref<hf::Transform> hitObject)
         : Delta(delta), Source(std::move(source)), DamageType(damageType), HitObject(std::move(hitObject)),
           HitPoint(hitPoint), HitDirection(hitDirection), HitImpulse(hitImpulse)
-    {
-    }
+    {}
     DamageInfo(float delta, hf::Vec3 hitPoint, hf::Vec3 hitDirection, float hitImpulse, hf::Vec3 hitNormal,
                hf::Ref<Entity> source, hf::Ref<hf::Transform> hitObject)
         : Delta(delta), Source(std::move(source)), HitObject(std::move(hitObject)), HitPoint(hitPoint),
           HitDirection(hitDirection), HitImpulse(hitImpulse), HitNormal(hitNormal)
-    {
-    }
-    DamageInfo(float delta, Travane::DamageType damageType, hf::Vec3 hitPoint, hf::Vec3 hitDirection,
-               float hitImpulse, hf::Vec3 hitNormal, hf::Ref<Entity> source, hf::Ref<hf::Transform> hitObject)
+    {}
+    DamageInfo(float delta, Travane::DamageType damageType, hf::Vec3 hitPoint, hf::Vec3 hitDirection, float hitImpulse,
+               hf::Vec3 hitNormal, hf::Ref<Entity> source, hf::Ref<hf::Transform> hitObject)
         : Delta(delta), Source(std::move(source)), DamageType(damageType), HitObject(std::move(hitObject)),
           HitPoint(hitPoint), HitDirection(hitDirection), HitImpulse(hitImpulse), HitNormal(hitNormal)
-    {
-    }
+    {}
 
     float Delta = 0.0f;
     // Who caused it, if anyone.

@@ -35,15 +35,13 @@ public:
     // The target is stored as the class that declares the method, so a
     // listener added through a derived pointer is found through a base one.
     template <typename T, typename C, typename MR, typename... MArgs>
-        requires std::is_base_of_v<C, T>
-    Delegate(T* target, MR (C::*method)(MArgs...))
+    requires std::is_base_of_v<C, T> Delegate(T* target, MR (C::*method)(MArgs...))
     {
         bindMember(static_cast<C*>(target), method);
     }
 
     template <typename T, typename C, typename MR, typename... MArgs>
-        requires std::is_base_of_v<C, T>
-    Delegate(const T* target, MR (C::*method)(MArgs...) const)
+    requires std::is_base_of_v<C, T> Delegate(const T* target, MR (C::*method)(MArgs...) const)
     {
         bindMember(static_cast<const C*>(target), method);
     }
@@ -87,7 +85,11 @@ private:
     {
         static_assert(sizeof(M) <= sizeof(method_), "member function pointer too large");
         target_ = target;
-        if constexpr (requires { { target->liveness() } -> std::convertible_to<hf::Liveness*>; })
+        if constexpr (requires {
+                          {
+                              target->liveness()
+                              } -> std::convertible_to<hf::Liveness*>;
+                      })
             life_ = LifeHold(target->liveness());
         std::memcpy(method_, &method, sizeof(M));
         invoke_ = &invokeMember<T, M>;

@@ -21,8 +21,7 @@ struct RaycastInfo
     RaycastInfo(hf::Ref<hf::Collider> collider, hf::Ref<Travane::InteractiveObject> interactiveObject,
                 bool isInteractive)
         : Collider(std::move(collider)), InteractiveObject(std::move(interactiveObject)), IsInteractive(isInteractive)
-    {
-    }
+    {}
 
     const hf::Ref<hf::Collider> Collider;
     const hf::Ref<Travane::InteractiveObject> InteractiveObject;

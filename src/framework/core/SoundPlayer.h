@@ -31,8 +31,7 @@ public:
     SoundPlayer() = default;
     explicit SoundPlayer(std::vector<hf::AudioClipRef> clips)
         : m_Clips(std::make_shared<std::vector<hf::AudioClipRef>>(std::move(clips)))
-    {
-    }
+    {}
 
     int ClipCount() const { return m_Clips ? int(m_Clips->size()) : 0; }
     float GetVolume() const { return hf::Random::range(m_VolumeRange.x, m_VolumeRange.y) * m_VolumeMultiplier; }

@@ -14,8 +14,7 @@ float ZeroIfNaN(float v) { return std::isnan(v) ? 0.0f : v; }
 
 Spring::Spring(Type type, hf::Ref<hf::Transform> transform, hf::Vec3 restVector, float lerpSpeed)
     : LerpSpeed(lerpSpeed), m_Type(type), m_Transform(std::move(transform)), m_RestPosition(restVector)
-{
-}
+{}
 
 void Spring::Adjust(hf::Vec3 stiffness, hf::Vec3 damping)
 {

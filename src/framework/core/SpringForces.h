@@ -31,10 +31,7 @@ struct SpringForce
     int Distribution = 1;
 
     constexpr SpringForce() = default;
-    constexpr SpringForce(hf::Vec3 force, int distribution)
-        : Force(force), Distribution(std::max(distribution, 1))
-    {
-    }
+    constexpr SpringForce(hf::Vec3 force, int distribution) : Force(force), Distribution(std::max(distribution, 1)) {}
 
     constexpr SpringForce operator*(float scale) const { return {Force * scale, Distribution}; }
 };
@@ -48,8 +45,7 @@ struct SimpleSpringForce
     constexpr SimpleSpringForce() = default;
     constexpr SimpleSpringForce(float posForce, float rotForce, int distribution)
         : PosForce(posForce), RotForce(rotForce), Distribution(std::max(distribution, 1))
-    {
-    }
+    {}
 };
 
 // Per-state tuning read by the view-motion handlers.

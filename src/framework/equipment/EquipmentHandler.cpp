@@ -21,10 +21,7 @@ namespace
 constexpr float kMaxUsePause = 0.3f;
 } // namespace
 
-float EquipmentHandler::Now() const
-{
-    return FrameworkContext::Of(*this).Now();
-}
+float EquipmentHandler::Now() const { return FrameworkContext::Of(*this).Now(); }
 
 void EquipmentHandler::awake()
 {
@@ -100,10 +97,7 @@ CameraPhysicsHandler* EquipmentHandler::CameraPhysics()
     return player->gameObject().getComponentInChildren<CameraPhysicsHandler>(true);
 }
 
-hf::Animator* EquipmentHandler::ArmsAnimator() const
-{
-    return m_FPArmsHandler ? m_FPArmsHandler->Animator() : nullptr;
-}
+hf::Animator* EquipmentHandler::ArmsAnimator() const { return m_FPArmsHandler ? m_FPArmsHandler->Animator() : nullptr; }
 
 Travane::EquipmentItem* EquipmentHandler::GetEquipmentItem(int itemId) const
 {

@@ -7,10 +7,7 @@
 namespace Travane
 {
 
-float EquipmentItem::Now() const
-{
-    return FrameworkContext::Of(*this).Now();
-}
+float EquipmentItem::Now() const { return FrameworkContext::Of(*this).Now(); }
 
 EquipmentItemInfo& EquipmentItem::EInfo()
 {
@@ -64,20 +61,11 @@ void EquipmentItem::Unequip()
     m_GeneralEvents.OnEquipped.Send(false);
 }
 
-bool EquipmentItem::TryUseOnce(std::span<const Ray>, int)
-{
-    return false;
-}
+bool EquipmentItem::TryUseOnce(std::span<const Ray>, int) { return false; }
 
-bool EquipmentItem::TryUseContinuously(std::span<const Ray>, int)
-{
-    return false;
-}
+bool EquipmentItem::TryUseContinuously(std::span<const Ray>, int) { return false; }
 
-bool EquipmentItem::CanAim()
-{
-    return m_NextTimeCanAim < Now();
-}
+bool EquipmentItem::CanAim() { return m_NextTimeCanAim < Now(); }
 
 void EquipmentItem::OnAimStart()
 {

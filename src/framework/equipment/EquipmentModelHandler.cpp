@@ -40,10 +40,7 @@ void EquipmentModelHandler::UpdateItemRenderer(const EquipmentSkin& skin)
     m_EquipmentModel->sharedMaterials = skin.SharedMaterials;
 }
 
-void EquipmentModelHandler::UpdateMaterialsFov()
-{
-    UpdateMaterialsFOV(TargetFOV());
-}
+void EquipmentModelHandler::UpdateMaterialsFov() { UpdateMaterialsFOV(TargetFOV()); }
 
 void EquipmentModelHandler::UpdateMaterialsFOV(float fov)
 {

@@ -26,10 +26,7 @@ std::optional<int> DigitDown(const hf::Input& input)
 }
 } // namespace
 
-float EquipmentSelection::Now() const
-{
-    return FrameworkContext::Of(*this).Now();
-}
+float EquipmentSelection::Now() const { return FrameworkContext::Of(*this).Now(); }
 
 void EquipmentSelection::start()
 {
@@ -74,10 +71,7 @@ void EquipmentSelection::TrySelectSlot(const int& index)
     player->EquipItem.Try((*m_HolsterContainer)[slot].Item(), false);
 }
 
-void EquipmentSelection::OnPlayerRespawn()
-{
-    TrySelectSlot(m_FirstSelected - 1);
-}
+void EquipmentSelection::OnPlayerRespawn() { TrySelectSlot(m_FirstSelected - 1); }
 
 void EquipmentSelection::OnPlayerDropItem(const ItemPtr&)
 {

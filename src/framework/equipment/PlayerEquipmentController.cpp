@@ -14,10 +14,7 @@ namespace
 constexpr float kAutoReloadPause = 0.35f;
 } // namespace
 
-float PlayerEquipmentController::Now() const
-{
-    return FrameworkContext::Of(*this).Now();
-}
+float PlayerEquipmentController::Now() const { return FrameworkContext::Of(*this).Now(); }
 
 void PlayerEquipmentController::awake()
 {
@@ -26,10 +23,7 @@ void PlayerEquipmentController::awake()
     Register(true);
 }
 
-void PlayerEquipmentController::onDestroy()
-{
-    Register(false);
-}
+void PlayerEquipmentController::onDestroy() { Register(false); }
 
 void PlayerEquipmentController::Register(bool add)
 {
@@ -156,8 +150,8 @@ bool PlayerEquipmentController::CanUseItem(EquipmentItem* eItem)
     const EquipmentItemInfo::GeneralModule& general = eItem->EInfo().General;
     const float cost = general.StaminaTakePerUse;
     return (player->IsGrounded.Get() || general.UseWhileAirborne) &&
-           (!player->Run.Active() || general.UseWhileRunning) &&
-           (cost == 0.0f || cost < player->Stamina.Get()) && !player->Reload.Active();
+           (!player->Run.Active() || general.UseWhileRunning) && (cost == 0.0f || cost < player->Stamina.Get()) &&
+           !player->Reload.Active();
 }
 
 bool PlayerEquipmentController::TryUse(const bool& continuously, const int& useIndex)

@@ -15,7 +15,7 @@ namespace hf
 {
 class Camera;
 class Collider;
-}
+} // namespace hf
 
 namespace Travane
 {

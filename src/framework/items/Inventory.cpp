@@ -25,9 +25,9 @@ void Inventory::Build()
     }
     for (const ContainerGenerator& g : m_InitialContainers)
     {
-        auto container = std::make_shared<ItemContainer>(g.m_Name, g.m_Size, hf::Ref<hf::Transform>(&transform()),
-                                                         g.m_Flag, g.m_OneStackPerItem, g.m_ValidCategories,
-                                                         g.m_RequiredProperties);
+        auto container =
+            std::make_shared<ItemContainer>(g.m_Name, g.m_Size, hf::Ref<hf::Transform>(&transform()), g.m_Flag,
+                                            g.m_OneStackPerItem, g.m_ValidCategories, g.m_RequiredProperties);
         container->Changed.AddListener({this, &Inventory::OnContainerChanged});
         m_SavableContainers.push_back(std::move(container));
     }

@@ -56,7 +56,8 @@ bool InventoryHumanoidControl::DropFromInventory(const ItemPtr& item)
     // Checked before the item leaves the inventory, so it cannot be lost.
     if (!m_DropWorld)
     {
-        hf::Log::warning("InventoryHumanoidControl: no drop world is set, '" + item->Name() + "' stays in the inventory.");
+        hf::Log::warning("InventoryHumanoidControl: no drop world is set, '" + item->Name() +
+                         "' stays in the inventory.");
         return false;
     }
     ItemSlot* slot = FindSlot(item);

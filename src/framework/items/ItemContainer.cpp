@@ -101,8 +101,7 @@ bool ItemContainer::AddItem(const ItemPtr& item)
     return false;
 }
 
-int ItemContainer::AddItemToSlot(ItemSlot& slot, const ItemInfo& itemInfo, int amount,
-                                 CustomProperties properties)
+int ItemContainer::AddItemToSlot(ItemSlot& slot, const ItemInfo& itemInfo, int amount, CustomProperties properties)
 {
     if (amount <= 0)
         return 0;

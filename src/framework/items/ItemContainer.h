@@ -91,8 +91,7 @@ public:
     int GetSlotIndexForItem(int id) const;
 
 private:
-    int AddItemToSlot(ItemSlot& slot, const ItemInfo& itemInfo, int amount,
-                      CustomProperties properties);
+    int AddItemToSlot(ItemSlot& slot, const ItemInfo& itemInfo, int amount, CustomProperties properties);
     void OnSlotChanged(ItemSlot* slot, SlotChangeType) { Changed.Send(slot); }
     int ClampSelection(const int&, const int& next) const;
 

@@ -9,9 +9,9 @@
 // only their id and name, so they survive it.
 #include "framework/items/ItemInfo.h"
 
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Travane

@@ -94,8 +94,7 @@ float ParseValue(ItemPropertyType type, const std::string& token, const std::str
         if (token == "false" || token == "0")
             return 0.0f;
         throw ParseError{what + " must be true or false, not '" + token + "'"};
-    case ItemPropertyType::Integer:
-        return float(ParseInt(token, what));
+    case ItemPropertyType::Integer: return float(ParseInt(token, what));
     case ItemPropertyType::ItemId:
     {
         const int id = ParseInt(token, what);
@@ -103,8 +102,7 @@ float ParseValue(ItemPropertyType type, const std::string& token, const std::str
             throw ParseError{what + " " + token + " is outside -9999999 .. 9999999"};
         return float(id);
     }
-    case ItemPropertyType::Float:
-        break;
+    case ItemPropertyType::Float: break;
     }
     return ParseFloat(token, what);
 }

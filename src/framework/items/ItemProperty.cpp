@@ -22,13 +22,11 @@ float ItemPropertyInfo::GetInternalValue() const
 
 ItemProperty::ItemProperty(const ItemPropertyInfo& info)
     : m_Name(info.Name()), m_Type(info.Type()), m_Value(info.GetInternalValue())
-{
-}
+{}
 
 ItemProperty::ItemProperty(const ItemProperty& other)
     : m_Name(other.m_Name), m_Type(other.m_Type), m_Value(other.m_Value)
-{
-}
+{}
 
 ItemProperty& ItemProperty::operator=(const ItemProperty& other)
 {

@@ -15,8 +15,7 @@ constexpr float kMaxDropSpin = 7.0f; // radians per second
 
 PhysicsItemDropWorld::PhysicsItemDropWorld(hf::Scene& scene, TemplateLookup templates, HandOverFn handOver)
     : m_Scene(&scene), m_Templates(std::move(templates)), m_HandOver(std::move(handOver))
-{
-}
+{}
 
 bool PhysicsItemDropWorld::Raycast(hf::Vec3 origin, hf::Vec3 direction, float maxDistance, uint32_t layerMask)
 {

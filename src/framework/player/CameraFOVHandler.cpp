@@ -36,9 +36,9 @@ void CameraFOVHandler::OnEntityStart()
     player->Run.AddStartListener({this, &CameraFOVHandler::On_Run});
     player->Crouch.AddStartListener({this, &CameraFOVHandler::On_Crouch});
     player->Prone.AddStartListener({this, &CameraFOVHandler::On_Prone});
-    for (ActivityCore* activity : {static_cast<ActivityCore*>(&player->Aim), static_cast<ActivityCore*>(&player->Run),
-                                   static_cast<ActivityCore*>(&player->Crouch),
-                                   static_cast<ActivityCore*>(&player->Prone)})
+    for (ActivityCore* activity :
+         {static_cast<ActivityCore*>(&player->Aim), static_cast<ActivityCore*>(&player->Run),
+          static_cast<ActivityCore*>(&player->Crouch), static_cast<ActivityCore*>(&player->Prone)})
         activity->AddStopListener({this, &CameraFOVHandler::On_Idle});
 }
 

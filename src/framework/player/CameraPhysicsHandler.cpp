@@ -206,8 +206,7 @@ void CameraPhysicsHandler::Sway(const CameraPhysicsPreset& preset, const Travane
 {
     const SwayModule& s = preset.Sway;
     const float m = (player.Aim.Active() ? s.AimMultiplier : 1.0f) * dt;
-    const hf::Vec2 look =
-        hf::Vec2::clampMagnitude(player.LookInput.Get() * s.LookInputMultiplier, s.MaxLookInput);
+    const hf::Vec2 look = hf::Vec2::clampMagnitude(player.LookInput.Get() * s.LookInputMultiplier, s.MaxLookInput);
     const hf::Vec3 v = player.Velocity.Get();
     // Only a real fall or climb sways; small vertical jitter does not.
     const float vy = std::fabs(v.y) < 1.5f ? 0.0f : v.y;

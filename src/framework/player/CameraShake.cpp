@@ -17,8 +17,7 @@ CameraShake::CameraShake(const CameraShakeSettings& settings, Spring& positionSp
     : m_Settings(settings.Clone()), m_PositionSpring(&positionSpring), m_RotationSpring(&rotationSpring),
       m_Speed(settings.Speed), m_Scale(scale), xSign(RandomSign()), ySign(RandomSign()), zSign(RandomSign()),
       m_EndTime(now + settings.Duration)
-{
-}
+{}
 
 hf::Vec3 CameraShake::Force(hf::Vec3 a, float r, float decay) const
 {

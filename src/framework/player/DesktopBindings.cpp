@@ -25,9 +25,21 @@ std::string Join(const std::vector<std::string>& parts)
 
 std::string PadButtonName(GamepadButton b)
 {
-    static constexpr std::array<std::string_view, size_t(GamepadButton::Count)> names{
-        "A", "B", "X", "Y", "Back", "Guide", "Start", "left stick", "right stick", "left shoulder",
-        "right shoulder", "d-pad up", "d-pad down", "d-pad left", "d-pad right"};
+    static constexpr std::array<std::string_view, size_t(GamepadButton::Count)> names{"A",
+                                                                                      "B",
+                                                                                      "X",
+                                                                                      "Y",
+                                                                                      "Back",
+                                                                                      "Guide",
+                                                                                      "Start",
+                                                                                      "left stick",
+                                                                                      "right stick",
+                                                                                      "left shoulder",
+                                                                                      "right shoulder",
+                                                                                      "d-pad up",
+                                                                                      "d-pad down",
+                                                                                      "d-pad left",
+                                                                                      "d-pad right"};
     return b == GamepadButton::None ? std::string() : "Pad " + std::string(names[size_t(b)]);
 }
 
@@ -141,8 +153,8 @@ const std::pair<const char*, const char*> ButtonActions[] = {
 void InstallDesktopBindings(hf::InputMap& map)
 {
     for (int slot = 1; slot <= 9; ++slot)
-        AddIfMissing(map, Button("Hotbar" + std::to_string(slot), KeyCode(int(KeyCode::Alpha0) + slot),
-                                 GamepadButton::None));
+        AddIfMissing(
+            map, Button("Hotbar" + std::to_string(slot), KeyCode(int(KeyCode::Alpha0) + slot), GamepadButton::None));
     AddIfMissing(map, Button("ItemWheel", KeyCode::Q, GamepadButton::RightStick));
     AddIfMissing(map, Button("Inventory", KeyCode::Tab, GamepadButton::Back));
     AddIfMissing(map, Button("Pause", KeyCode::Escape, GamepadButton::Start));
@@ -151,11 +163,9 @@ void InstallDesktopBindings(hf::InputMap& map)
 std::vector<DesktopBinding> DesktopBindings(const hf::InputMap& map)
 {
     std::vector<DesktopBinding> out;
-    out.push_back({"Move", "Horizontal, Vertical", AxisKeys(map, {"Vertical", "Horizontal"},
-                                                                 {{"Vertical", true},
-                                                                  {"Horizontal", false},
-                                                                  {"Vertical", false},
-                                                                  {"Horizontal", true}})});
+    out.push_back({"Move", "Horizontal, Vertical",
+                   AxisKeys(map, {"Vertical", "Horizontal"},
+                            {{"Vertical", true}, {"Horizontal", false}, {"Vertical", false}, {"Horizontal", true}})});
     out.push_back({"Look", "Mouse X, Mouse Y", AxisKeys(map, {"Mouse X", "Mouse Y"})});
     for (const auto& [name, action] : ButtonActions)
         out.push_back({action, name, ButtonKeys(map, name)});

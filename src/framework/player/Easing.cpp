@@ -79,13 +79,12 @@ float Overshooting(F function, float p)
     case F::ElasticEaseIn: return std::sin(ElasticFreq * p) * std::pow(2.0f, 10.0f * (p - 1.0f));
     case F::ElasticEaseOut: return std::sin(-ElasticFreq * (p + 1.0f)) * std::pow(2.0f, -10.0f * p) + 1.0f;
     case F::ElasticEaseInOut:
-        return p < 0.5f ? 0.5f * std::sin(ElasticFreq * 2.0f * p) * std::pow(2.0f, 10.0f * (2.0f * p - 1.0f))
-                        : 0.5f * (std::sin(-ElasticFreq * 2.0f * p) * std::pow(2.0f, -10.0f * (2.0f * p - 1.0f)) +
-                                  2.0f);
+        return p < 0.5f
+                   ? 0.5f * std::sin(ElasticFreq * 2.0f * p) * std::pow(2.0f, 10.0f * (2.0f * p - 1.0f))
+                   : 0.5f * (std::sin(-ElasticFreq * 2.0f * p) * std::pow(2.0f, -10.0f * (2.0f * p - 1.0f)) + 2.0f);
     case F::BackEaseIn: return BackIn(p);
     case F::BackEaseOut: return 1.0f - BackIn(1.0f - p);
-    case F::BackEaseInOut:
-        return p < 0.5f ? 0.5f * BackIn(2.0f * p) : 0.5f * (1.0f - BackIn(2.0f - 2.0f * p)) + 0.5f;
+    case F::BackEaseInOut: return p < 0.5f ? 0.5f * BackIn(2.0f * p) : 0.5f * (1.0f - BackIn(2.0f - 2.0f * p)) + 0.5f;
     case F::BounceEaseIn: return BounceIn(p);
     case F::BounceEaseOut: return BounceOut(p);
     case F::BounceEaseInOut: return p < 0.5f ? 0.5f * BounceIn(2.0f * p) : 0.5f * BounceOut(2.0f * p - 1.0f) + 0.5f;
@@ -106,8 +105,7 @@ float Easing::Evaluate(Function function, float p)
 
 Easer::Easer(Easing::Function function, float duration)
     : m_Function(function), m_Speed(duration > 0.0f ? 1.0f / duration : 0.0f)
-{
-}
+{}
 
 void Easer::Reset()
 {

@@ -2,8 +2,8 @@
 // The tryer of an entity's DealDamage: hands the damage to the target given,
 // or to a damageable component on the hit object. Refuses when there is
 // neither.
-#include "framework/core/EntityComponent.h"
 #include "framework/core/DamageInfo.h"
+#include "framework/core/EntityComponent.h"
 
 namespace Travane
 {

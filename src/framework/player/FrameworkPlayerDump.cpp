@@ -21,8 +21,7 @@ namespace
 {
 
 class FrameworkPlayerDumpInstalled : public hf::RuntimeService
-{
-};
+{};
 
 nlohmann::json Vec2Json(hf::Vec2 v) { return {hf::dumpFloat(v.x), hf::dumpFloat(v.y)}; }
 
@@ -38,9 +37,9 @@ const char* Stance(const Player& player)
 nlohmann::json Activities(const Player& player)
 {
     const std::pair<const char*, const ActivityCore*> all[] = {
-        {"Walk", &player.Walk},   {"Run", &player.Run},         {"Crouch", &player.Crouch},
-        {"Prone", &player.Prone}, {"Jump", &player.Jump},       {"Aim", &player.Aim},
-        {"Reload", &player.Reload}, {"Healing", &player.Healing}, {"Pause", &player.Pause},
+        {"Walk", &player.Walk},         {"Run", &player.Run},           {"Crouch", &player.Crouch},
+        {"Prone", &player.Prone},       {"Jump", &player.Jump},         {"Aim", &player.Aim},
+        {"Reload", &player.Reload},     {"Healing", &player.Healing},   {"Pause", &player.Pause},
         {"Swimming", &player.Swimming}, {"OnLadder", &player.OnLadder}, {"Sliding", &player.Sliding},
     };
     nlohmann::json running = nlohmann::json::array();

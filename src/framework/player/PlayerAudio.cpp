@@ -57,8 +57,7 @@ std::optional<hf::RaycastHit> PlayerAudio::CheckGround()
     hf::RaycastHit hit;
     const hf::Vec3 origin = transform().position() + hf::Vec3::up() * ProbeLift;
     if (scene().system<hf::PhysicsWorld>().raycast(origin, -hf::Vec3::up(), hit, m_PlayerFootsteps.RaycastDistance,
-                                                   m_PlayerFootsteps.GroundMask,
-                                                   hf::QueryTriggerInteraction::Ignore))
+                                                   m_PlayerFootsteps.GroundMask, hf::QueryTriggerInteraction::Ignore))
         return hit;
     return std::nullopt;
 }
@@ -140,7 +139,8 @@ void PlayerAudio::update()
     const float volume = hf::AudioListener::volume(runtime());
     if (volume != 1.0f)
         hf::AudioListener::setVolume(
-            runtime(), hf::Mathf::moveTowards(volume, 1.0f, m_PlayerVitalsAudio.EarRingVolumeGainSpeed * time().deltaTime()));
+            runtime(),
+            hf::Mathf::moveTowards(volume, 1.0f, m_PlayerVitalsAudio.EarRingVolumeGainSpeed * time().deltaTime()));
 }
 
 } // namespace Travane

@@ -121,8 +121,8 @@ bool PlayerInteraction::Visible(hf::Vec3 origin, hf::Vec3 target, const hf::Coll
 
 void PlayerInteraction::FindInProximity(hf::Vec3 origin, hf::Vec3 forward)
 {
-    m_CollidersInRange = scene().system<hf::PhysicsWorld>().overlapSphere(
-        origin, m_InteractionDistance, m_LayerMask, hf::QueryTriggerInteraction::Collide);
+    m_CollidersInRange = scene().system<hf::PhysicsWorld>().overlapSphere(origin, m_InteractionDistance, m_LayerMask,
+                                                                          hf::QueryTriggerInteraction::Collide);
     for (int i = 0; i < int(m_CollidersInRange.size()); ++i)
     {
         const hf::Collider* candidate = m_CollidersInRange[size_t(i)].get();
@@ -152,8 +152,8 @@ void PlayerInteraction::Publish()
         if (previous && previous->Collider.get() == inView.get())
             return;
         InteractiveObject* object = m_ClosestObject.get();
-        auto info = std::make_shared<const RaycastInfo>(inView, m_ClosestObject,
-                                                        object && object->InteractionEnabled());
+        auto info =
+            std::make_shared<const RaycastInfo>(inView, m_ClosestObject, object && object->InteractionEnabled());
         player->RaycastInfo.Set(info);
         if (info->IsInteractive)
             object->OnRaycastStart(player);

@@ -41,8 +41,8 @@ void PlayerMovement::awake()
     hf::RaycastHit hit;
     hf::QueryIgnore ignore{m_Controller.get(), nullptr};
     if (scene().system<hf::PhysicsWorld>().raycast(t.position() + t.up(), -t.up(), hit, GroundSnapProbe,
-                                                    hf::LayerMask::Everything, hf::QueryTriggerInteraction::Ignore,
-                                                    ignore))
+                                                   hf::LayerMask::Everything, hf::QueryTriggerInteraction::Ignore,
+                                                   ignore))
         t.setPosition(hit.point + hf::Vec3::up() * GroundSnapLift);
 }
 
@@ -146,8 +146,7 @@ hf::Vec3 PlayerMovement::TargetVelocity(Travane::Player& player) const
 
 void PlayerMovement::GroundedUpdate(Travane::Player& player, hf::Vec3 target, float dt)
 {
-    const float slopeAngle =
-        SurfaceNormal.sqrLength() == 0.0f ? 0.0f : hf::Vec3::angle(hf::Vec3::up(), SurfaceNormal);
+    const float slopeAngle = SurfaceNormal.sqrLength() == 0.0f ? 0.0f : hf::Vec3::angle(hf::Vec3::up(), SurfaceNormal);
     const float limit = SlopeLimit();
     const float slopeFactor = m_CoreMovement.SlopeSpeedMult.evaluate(limit > 0.0f ? slopeAngle / limit : 0.0f);
     target *= slopeFactor;
@@ -284,8 +283,8 @@ bool PlayerMovement::Try_ChangeControllerHeight(const LowerHeightStateModule* st
         const hf::Vec3 top = transform().position() + transform().up() * currentHeight;
         hf::QueryIgnore ignore{m_Controller.get(), nullptr};
         if (scene().system<hf::PhysicsWorld>().raycast(top, transform().up(), targetHeight - currentHeight,
-                                                        m_ObstacleCheckMask, hf::QueryTriggerInteraction::Ignore,
-                                                        ignore))
+                                                       m_ObstacleCheckMask, hf::QueryTriggerInteraction::Ignore,
+                                                       ignore))
             return false;
     }
     if (state)

@@ -31,9 +31,8 @@ void RootHeightHandler::ChangeState(const HeightChangeState* state)
     if (state)
     {
         // From one lowered state to the other only the difference is left to ease.
-        const float duration = m_CurrentState
-                                   ? std::fabs(state->Easing.Duration - m_CurrentState->Easing.Duration)
-                                   : state->Easing.Duration;
+        const float duration = m_CurrentState ? std::fabs(state->Easing.Duration - m_CurrentState->Easing.Duration)
+                                              : state->Easing.Duration;
         m_HeightEaser = Easer(state->Easing.Function, duration);
         target = state->CameraOffset;
     }

@@ -21,8 +21,7 @@ struct ShakeEventData
     ShakeEventData() = default;
     ShakeEventData(hf::Vec3 position, float radius, float scale, Travane::ShakeType shakeType)
         : Position(position), Radius(radius), Scale(scale), ShakeType(shakeType)
-    {
-    }
+    {}
 
     hf::Vec3 Position;
     // Metres; no shake at or beyond it.

@@ -23,8 +23,7 @@ namespace
 {
 
 class FrameworkWorldDumpInstalled : public hf::RuntimeService
-{
-};
+{};
 
 void DumpPools(const PoolingManager& pools, nlohmann::json& state)
 {
@@ -58,10 +57,7 @@ void DumpSurfaces(const SurfaceManager& surfaces, nlohmann::json& state)
     s["recentEffects"] = surfaces.RecentEffects();
 }
 
-std::string ObjectName(const InteractiveObject* object)
-{
-    return object ? object->gameObject().name() : "";
-}
+std::string ObjectName(const InteractiveObject* object) { return object ? object->gameObject().name() : ""; }
 
 void DumpInteraction(const PlayerInteraction& interaction, nlohmann::json& state)
 {
@@ -73,8 +69,8 @@ void DumpInteraction(const PlayerInteraction& interaction, nlohmann::json& state
     i["inView"] = ObjectName(inView);
     i["inViewText"] = inView ? inView->InteractionText.Get() : "";
     i["interacting"] = ObjectName(interaction.InteractedObject());
-    i["progress"] = hf::dumpFloat(interaction.InteractedObject() ? interaction.InteractedObject()->InteractionProgress.Get()
-                                                                 : 0.0f);
+    i["progress"] = hf::dumpFloat(
+        interaction.InteractedObject() ? interaction.InteractedObject()->InteractionProgress.Get() : 0.0f);
 }
 
 void DumpInterface(const UIManager& root, nlohmann::json& state)

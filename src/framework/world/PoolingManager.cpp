@@ -65,8 +65,7 @@ ObjectPool* PoolingManager::FindPool(const std::string& poolId)
     return found == m_Pools.end() ? nullptr : found->second.get();
 }
 
-PoolableObject* PoolingManager::GetObject(const hf::TemplateRef& objectTemplate, hf::Vec3 position,
-                                          hf::Quat rotation)
+PoolableObject* PoolingManager::GetObject(const hf::TemplateRef& objectTemplate, hf::Vec3 position, hf::Quat rotation)
 {
     if (!objectTemplate)
         return nullptr;
@@ -77,8 +76,8 @@ PoolableObject* PoolingManager::GetObject(const hf::TemplateRef& objectTemplate,
     return Place(pool->GetObject(), position, rotation);
 }
 
-PoolableObject* PoolingManager::GetObject(const hf::TemplateRef& objectTemplate, hf::Vec3 position,
-                                          hf::Quat rotation, hf::Transform* parent)
+PoolableObject* PoolingManager::GetObject(const hf::TemplateRef& objectTemplate, hf::Vec3 position, hf::Quat rotation,
+                                          hf::Transform* parent)
 {
     return Adopt(GetObject(objectTemplate, position, rotation), parent);
 }

@@ -39,8 +39,7 @@ public:
     // By id: none when no pool has it.
     PoolableObject* GetObject(const std::string& poolId);
     PoolableObject* GetObject(const std::string& poolId, hf::Vec3 position, hf::Quat rotation);
-    PoolableObject* GetObject(const std::string& poolId, hf::Vec3 position, hf::Quat rotation,
-                              hf::Transform* parent);
+    PoolableObject* GetObject(const std::string& poolId, hf::Vec3 position, hf::Quat rotation, hf::Transform* parent);
 
     bool ReleaseObject(PoolableObject* obj);
     void QueueObjectRelease(PoolableObject* obj, float delay);

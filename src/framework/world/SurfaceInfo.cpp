@@ -5,8 +5,7 @@ namespace Travane
 
 namespace
 {
-constexpr const char* KindNames[] = {"SoftFootstep", "HardFootstep", "FallImpact", "BulletHit",
-                                     "Slash",        "Stab",         "Hit"};
+constexpr const char* KindNames[] = {"SoftFootstep", "HardFootstep", "FallImpact", "BulletHit", "Slash", "Stab", "Hit"};
 } // namespace
 
 const char* SurfaceEffectName(SurfaceEffects kind)

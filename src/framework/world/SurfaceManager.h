@@ -51,10 +51,9 @@ public:
     void awake() override;
 
     void SpawnEffect(const hf::RaycastHit& hitInfo, SurfaceEffects effectType, float audioVolume);
-    void SpawnEffect(const hf::RaycastHit& hitInfo, SurfaceEffects effectType, float audioVolume,
-                     hf::Vec3 position, hf::Quat rotation);
-    void SpawnEffect(int surfaceId, SurfaceEffects effectType, float audioVolume, hf::Vec3 position,
+    void SpawnEffect(const hf::RaycastHit& hitInfo, SurfaceEffects effectType, float audioVolume, hf::Vec3 position,
                      hf::Quat rotation);
+    void SpawnEffect(int surfaceId, SurfaceEffects effectType, float audioVolume, hf::Vec3 position, hf::Quat rotation);
 
     SurfaceInfo* GetSurfaceInfo(const hf::RaycastHit& hitInfo) const;
     SurfaceInfo* GetSurfaceWithId(int surfaceId) const;
@@ -75,8 +74,7 @@ private:
     // layer there, else the mesh's texture; empty for neither.
     static std::string PaintName(const hf::Collider& collider, const hf::RaycastHit& hit);
     void BuildSurface(const SurfaceDefinition& definition, PoolingManager& pools);
-    void Play(SurfaceInfo& surface, SurfaceEffects effectType, float audioVolume, hf::Vec3 position,
-              hf::Quat rotation);
+    void Play(SurfaceInfo& surface, SurfaceEffects effectType, float audioVolume, hf::Vec3 position, hf::Quat rotation);
 
     SurfaceInfo* m_DefaultSurfaceInfo = nullptr;
     // Texture name to the first surface that registers it.

@@ -82,8 +82,7 @@ Signal Shatter(const SurfaceSoundRecipe& r, float hz, float len, uint64_t seed)
     highpass(s, 2500.0f);
     hf::RandomSource dice(seed ^ 0x5bd1e995u);
     for (int i = 0; i < 6; ++i)
-        mixInto(s, Ping(hz * dice.range(1.0f, 3.2f), len * 0.5f, r.decay * 0.6f), dice.range(0.0f, len * 0.35f),
-                0.25f);
+        mixInto(s, Ping(hz * dice.range(1.0f, 3.2f), len * 0.5f, r.decay * 0.6f), dice.range(0.0f, len * 0.35f), 0.25f);
     return s;
 }
 

@@ -7,8 +7,7 @@ namespace hf
 
 AnimationClip::AnimationClip(std::string clipName, float lengthSeconds, bool looping)
     : name(std::move(clipName)), length(lengthSeconds), loop(looping)
-{
-}
+{}
 
 AnimationClip& AnimationClip::addEvent(float time, std::string functionName, std::any argument)
 {

@@ -192,9 +192,9 @@ void Animator::resolveTransitions()
             r.to = bound_->stateIndex(int(l), animatorHash(t.to));
             r.usable = r.to >= 0 && (t.from.empty() || r.from >= 0);
             if (!r.usable)
-                warnOnce("transition:" + t.from + ">" + t.to,
-                         label() + ": transition '" + t.from + "' -> '" + t.to + "' names a missing state on layer " +
-                             std::to_string(l));
+                warnOnce("transition:" + t.from + ">" + t.to, label() + ": transition '" + t.from + "' -> '" + t.to +
+                                                                  "' names a missing state on layer " +
+                                                                  std::to_string(l));
             for (const AnimatorCondition& c : t.conditions)
             {
                 int p = bound_->parameterIndex(animatorHash(c.parameter));
@@ -441,10 +441,7 @@ void Animator::crossFade(std::string_view stateName, float durationSeconds, int 
     startState(l, state, normalizedTime.value_or(0.0f), durationSeconds);
 }
 
-int Animator::getLayerIndex(std::string_view layerName) const
-{
-    return bound_ ? bound_->layerIndex(layerName) : -1;
-}
+int Animator::getLayerIndex(std::string_view layerName) const { return bound_ ? bound_->layerIndex(layerName) : -1; }
 
 void Animator::setLayerWeight(int layer, float weight)
 {
@@ -693,8 +690,8 @@ bool Animator::conditionsHold(const TransitionRun& t) const
         const ParamValue& v = params_[t.parameters[i]];
         const AnimatorParameterType type = defs[t.parameters[i]].type;
         const bool isBool = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
-        const double value = isBool ? (v.b ? 1.0 : 0.0)
-                                    : (type == AnimatorParameterType::Int ? double(v.i) : double(v.f));
+        const double value =
+            isBool ? (v.b ? 1.0 : 0.0) : (type == AnimatorParameterType::Int ? double(v.i) : double(v.f));
         bool ok = false;
         switch (c.mode)
         {

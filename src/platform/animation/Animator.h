@@ -66,8 +66,8 @@ public:
     // at once through setController()).
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.0f;
-    bool unscaledTime = false;   // step with unscaled time (menus while paused)
-    bool applyPose = true;       // write clip channels to the parts
+    bool unscaledTime = false; // step with unscaled time (menus while paused)
+    bool applyPose = true;     // write clip channels to the parts
     bool keepStateOnDisable = false;
 
     void awake() override;
@@ -148,7 +148,7 @@ private:
     struct Playback
     {
         int state = -1;
-        double time = 0.0; // normalised
+        double time = 0.0;  // normalised
         bool fresh = false; // entered since the last step: events at its start time fire
     };
     struct LayerRun
@@ -177,7 +177,7 @@ private:
     struct StateRun
     {
         std::shared_ptr<const AnimationClip> clip; // overrides applied
-        float length = 1.0f;                        // a state without a clip lasts 1 s
+        float length = 1.0f;                       // a state without a clip lasts 1 s
         bool loop = false;
         int speedParameter = -1;
     };

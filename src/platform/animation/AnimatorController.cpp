@@ -98,9 +98,8 @@ AnimatorController& AnimatorController::addState(int layer, AnimatorState state)
     return *this;
 }
 
-AnimatorController& AnimatorController::addState(int layer, std::string name,
-                                                 std::shared_ptr<const AnimationClip> clip, float speed,
-                                                 std::string speedParameter)
+AnimatorController& AnimatorController::addState(int layer, std::string name, std::shared_ptr<const AnimationClip> clip,
+                                                 float speed, std::string speedParameter)
 {
     AnimatorState s;
     s.name = std::move(name);
@@ -146,8 +145,8 @@ AnimatorController& AnimatorController::addTransition(int layer, std::string fro
     return addTransition(layer, std::move(t));
 }
 
-AnimatorController& AnimatorController::addExitTransition(int layer, std::string from, std::string to,
-                                                          float exitTime, float durationSeconds,
+AnimatorController& AnimatorController::addExitTransition(int layer, std::string from, std::string to, float exitTime,
+                                                          float durationSeconds,
                                                           std::vector<AnimatorCondition> conditions)
 {
     AnimatorTransition t;

@@ -79,8 +79,8 @@ struct AnimatorTransition
     // Normalised time of the source state at which the transition may fire.
     // Below 1 on a looping state it is checked once per loop pass.
     float exitTime = 1.0f;
-    float duration = 0.0f;    // cross-fade, seconds
-    float offset = 0.0f;      // normalised start time of the destination
+    float duration = 0.0f;            // cross-fade, seconds
+    float offset = 0.0f;              // normalised start time of the destination
     bool canTransitionToSelf = false; // for transitions from any state
 };
 
@@ -160,7 +160,7 @@ private:
 
 struct ClipOverride
 {
-    std::string original; // name of the clip the controller's states use
+    std::string original;                      // name of the clip the controller's states use
     std::shared_ptr<const AnimationClip> clip; // empty: back to the original
 };
 
@@ -169,8 +169,7 @@ class AnimatorOverrideController
 public:
     explicit AnimatorOverrideController(std::shared_ptr<const AnimatorController> base = {})
         : controller_(std::move(base))
-    {
-    }
+    {}
 
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
     void setController(std::shared_ptr<const AnimatorController> base) { controller_ = std::move(base); }

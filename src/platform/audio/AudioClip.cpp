@@ -89,8 +89,9 @@ void AudioClip::adopt(const AudioClip& made) const
     else if (ClipShape{made.channels_, made.sampleRate_, made.frames_} != ClipShape{channels_, sampleRate_, frames_})
     {
         audioLog(LogLevel::Error, "Audio clip \"" + name_ + "\" was made in another shape than it declared (" +
-                                      std::to_string(made.channels_) + " channels, " + std::to_string(made.sampleRate_) +
-                                      " Hz, " + std::to_string(made.frames_) + " frames); it stays silent");
+                                      std::to_string(made.channels_) + " channels, " +
+                                      std::to_string(made.sampleRate_) + " Hz, " + std::to_string(made.frames_) +
+                                      " frames); it stays silent");
         samples_.assign(frames_ * std::size_t(channels_), 0);
         return;
     }
@@ -107,7 +108,8 @@ AudioClipRef AudioClip::create(std::string name, int channels, int sampleRate, s
     }
     if (sampleRate <= 0)
     {
-        audioLog(LogLevel::Error, "Audio clip \"" + name + "\" has no valid sample rate (" + std::to_string(sampleRate) + ")");
+        audioLog(LogLevel::Error,
+                 "Audio clip \"" + name + "\" has no valid sample rate (" + std::to_string(sampleRate) + ")");
         return nullptr;
     }
     if (samples.size() % std::size_t(channels) != 0)

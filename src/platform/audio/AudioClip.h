@@ -8,8 +8,8 @@
 // anything, so runs that mix nothing never make it at all. Clips are shared between sources, the
 // mixer and the audio thread through AudioClipRef; whoever drops the last
 // reference frees it.
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>

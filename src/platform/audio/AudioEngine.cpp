@@ -51,11 +51,7 @@ AudioEngine::AudioEngine(AudioEngineConfig config)
     mixer_.setGainListener([this](MixerGroupId group, float gain) { onGroupGain(group, gain); });
 }
 
-AudioEngine::~AudioEngine()
-{
-    closeDevice();
-}
-
+AudioEngine::~AudioEngine() { closeDevice(); }
 
 // ---- device ---------------------------------------------------------------
 
@@ -66,8 +62,9 @@ bool AudioEngine::openDevice()
     // The mix moves to the audio thread: hand it everything recorded so far.
     applyPendingOffline();
     std::string error;
-    device_ = SdlAudioDevice::open(config_.sampleRate, config_.deviceFrames,
-                                   [this](float* out, int frames) { renderFromDevice(out, frames); }, error);
+    device_ = SdlAudioDevice::open(
+        config_.sampleRate, config_.deviceFrames, [this](float* out, int frames) { renderFromDevice(out, frames); },
+        error);
     if (!device_)
     {
         Log::warning("Audio: " + error + "; continuing without sound");

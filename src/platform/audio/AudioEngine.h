@@ -41,10 +41,10 @@ struct VoiceId
 
 struct AudioEngineConfig
 {
-    int sampleRate = 48000;    // Hz, the mix and the device
-    int maxVoices = 256;       // sources alive at once, clips played at a point included
-    int maxOneShots = 256;     // one-shots sounding at once, over all sources
-    int deviceFrames = 512;    // frames per device callback (about 10.7 ms at 48 kHz)
+    int sampleRate = 48000; // Hz, the mix and the device
+    int maxVoices = 256;    // sources alive at once, clips played at a point included
+    int maxOneShots = 256;  // one-shots sounding at once, over all sources
+    int deviceFrames = 512; // frames per device callback (about 10.7 ms at 48 kHz)
 };
 
 // One sounding clip, for tests and the state dump.
@@ -52,8 +52,8 @@ struct AudioVoiceInfo
 {
     std::string clip;
     std::string group;
-    float gain = 0.0f;   // volume x mute x groups x listener x distance
-    float time = 0.0f;   // seconds into the clip
+    float gain = 0.0f; // volume x mute x groups x listener x distance
+    float time = 0.0f; // seconds into the clip
     bool loop = false;
     bool paused = false;
     bool oneShot = false; // a playOneShot (or clip played at a point)
@@ -62,7 +62,7 @@ struct AudioVoiceInfo
 struct AudioSnapshot
 {
     float listenerVolume = 1.0f;
-    bool device = false;  // a sound device is open
+    bool device = false; // a sound device is open
     std::vector<AudioVoiceInfo> voices;
 };
 
@@ -107,12 +107,12 @@ public:
     void setClip(VoiceId voice, AudioClipRef clip);
     AudioClipRef clip(VoiceId voice) const;
     void setLoop(VoiceId voice, bool loop);
-    void setVolume(VoiceId voice, float volume);        // clamped to [0, 1]
-    void setPitch(VoiceId voice, float pitch);          // playback rate, clamped to [0, 3]
+    void setVolume(VoiceId voice, float volume); // clamped to [0, 1]
+    void setPitch(VoiceId voice, float pitch);   // playback rate, clamped to [0, 3]
     void setMute(VoiceId voice, bool mute);
-    void setSpatialBlend(VoiceId voice, float blend);   // 0 = 2D, 1 = 3D, clamped to [0, 1]
-    void setMinDistance(VoiceId voice, float metres);   // at least 0
-    void setMaxDistance(VoiceId voice, float metres);   // at least the min distance when used
+    void setSpatialBlend(VoiceId voice, float blend); // 0 = 2D, 1 = 3D, clamped to [0, 1]
+    void setMinDistance(VoiceId voice, float metres); // at least 0
+    void setMaxDistance(VoiceId voice, float metres); // at least the min distance when used
     void setRolloff(VoiceId voice, AudioRolloff rolloff);
     void setOutputGroup(VoiceId voice, MixerGroupId group); // invalid = Master
     void setPosition(VoiceId voice, Vec3 position);

@@ -8,7 +8,8 @@
 namespace hf
 {
 
-AudioService::AudioService(Runtime& runtime, AudioEngineConfig config) : runtime_(runtime), engine_(config), sounds_(runtime.config().seed)
+AudioService::AudioService(Runtime& runtime, AudioEngineConfig config)
+    : runtime_(runtime), engine_(config), sounds_(runtime.config().seed)
 {
     if (!runtime.config().headless)
         engine_.openDevice();
@@ -67,10 +68,8 @@ void AudioService::registerDump()
             engine_.mixer().getFloat(name, db);
             mixer[name] = db;
         }
-        state["audio"] = {{"listenerVolume", snap.listenerVolume},
-                          {"device", snap.device},
-                          {"mixer", mixer},
-                          {"voices", voices}};
+        state["audio"] = {
+            {"listenerVolume", snap.listenerVolume}, {"device", snap.device}, {"mixer", mixer}, {"voices", voices}};
     });
 }
 

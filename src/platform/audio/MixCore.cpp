@@ -232,7 +232,9 @@ void MixCore::apply(AudioCommand&& c)
     case AudioCommandType::SetSpatialBlend: v.spatialBlend = Mathf::clamp01(c.value[0]); break;
     case AudioCommandType::SetMinDistance: v.minDistance = c.value[0]; break;
     case AudioCommandType::SetMaxDistance: v.maxDistance = c.value[0]; break;
-    case AudioCommandType::SetRolloff: v.rolloff = c.value[0] != 0.0f ? AudioRolloff::Linear : AudioRolloff::Logarithmic; break;
+    case AudioCommandType::SetRolloff:
+        v.rolloff = c.value[0] != 0.0f ? AudioRolloff::Linear : AudioRolloff::Logarithmic;
+        break;
     case AudioCommandType::SetGroup: v.group = std::clamp(int(c.value[0]), 0, kMaxGroups - 1); break;
     case AudioCommandType::SetPosition: v.worldPosition = c.vector; break;
     case AudioCommandType::PlayOneShot:
@@ -325,7 +327,8 @@ MixCore::Target MixCore::targetFor(const Voice& v, float scale) const
         distanceGain = Mathf::lerp(1.0f, rolloffGain(v.rolloff, d, v.minDistance, v.maxDistance), v.spatialBlend);
         pan = listenerPan(listenerPosition_, listenerRotation_, v.worldPosition) * v.spatialBlend;
     }
-    float gain = (v.mute ? 0.0f : std::max(0.0f, v.volume)) * scale * groupGains_[v.group] * listenerVolume_ * distanceGain;
+    float gain =
+        (v.mute ? 0.0f : std::max(0.0f, v.volume)) * scale * groupGains_[v.group] * listenerVolume_ * distanceGain;
     // A position or listener pose gone NaN must not poison the whole mix.
     if (!std::isfinite(gain))
         gain = 0.0f;
@@ -358,7 +361,8 @@ void MixCore::renderBlock(float* out, int n)
             continue;
         Target t = targetFor(v, 1.0f);
         StereoGains from = v.jumpToTarget ? t.stereo : (v.fadeIn ? StereoGains{0, 0} : v.gains);
-        int used = moveClip(makeMissing_, out, n, *v.clip, v.cursor, stepFor(*v.clip, v.pitch), v.loop, from, t.stereo, n);
+        int used =
+            moveClip(makeMissing_, out, n, *v.clip, v.cursor, stepFor(*v.clip, v.pitch), v.loop, from, t.stereo, n);
         v.gains = t.stereo;
         v.lastGain = t.gain;
         v.jumpToTarget = v.fadeIn = false;
@@ -376,7 +380,8 @@ void MixCore::renderBlock(float* out, int n)
             continue;
         Target t = targetFor(v, s.volumeScale);
         StereoGains from = s.jumpToTarget ? t.stereo : s.gains;
-        int used = moveClip(makeMissing_, out, n, *s.clip, s.cursor, stepFor(*s.clip, v.pitch), false, from, t.stereo, n);
+        int used =
+            moveClip(makeMissing_, out, n, *s.clip, s.cursor, stepFor(*s.clip, v.pitch), false, from, t.stereo, n);
         s.gains = t.stereo;
         s.lastGain = t.gain;
         s.jumpToTarget = false;
@@ -392,7 +397,8 @@ void MixCore::renderBlock(float* out, int n)
         int ramp = std::min(tail.framesLeft, n);
         StereoGains to{tail.gains.left * float(tail.framesLeft - ramp) / float(tail.framesLeft),
                        tail.gains.right * float(tail.framesLeft - ramp) / float(tail.framesLeft)};
-        int used = moveClip(makeMissing_, out, ramp, *tail.clip, tail.cursor, tail.step, tail.loop, tail.gains, to, ramp);
+        int used =
+            moveClip(makeMissing_, out, ramp, *tail.clip, tail.cursor, tail.step, tail.loop, tail.gains, to, ramp);
         tail.gains = to;
         tail.framesLeft -= ramp;
         if (used < ramp || tail.framesLeft <= 0 || (!tail.loop && tail.cursor >= double(tail.clip->frames())))
@@ -428,7 +434,8 @@ void MixCore::collectOneShotReports(std::vector<OneShotReport>& reports) const
         if (reports.size() == reports.capacity())
             break;
         const Voice& v = voices_[s.slot];
-        reports.push_back({s.slot, v.generation, s.clip, float(s.cursor / s.clip->sampleRate()), targetFor(v, s.volumeScale).gain});
+        reports.push_back(
+            {s.slot, v.generation, s.clip, float(s.cursor / s.clip->sampleRate()), targetFor(v, s.volumeScale).gain});
     }
 }
 

@@ -66,9 +66,9 @@ struct VoiceReport
     uint32_t generation = 0; // 0: the slot is free
     uint32_t serial = 0;
     PlayState state = PlayState::Stopped;
-    float time = 0.0f;   // seconds into the clip
-    float gain = 0.0f;   // volume x mute x groups x listener x distance, before panning
-    int oneShots = 0;    // one-shots still sounding
+    float time = 0.0f; // seconds into the clip
+    float gain = 0.0f; // volume x mute x groups x listener x distance, before panning
+    int oneShots = 0;  // one-shots still sounding
 };
 
 struct OneShotReport
@@ -130,11 +130,11 @@ private:
         Vec3 worldPosition;
 
         PlayState state = PlayState::Stopped;
-        double cursor = 0.0;       // clip frames
-        double startCursor = 0.0;  // where the next play starts (a seek while stopped)
-        StereoGains gains{0, 0};     // reached at the end of the last block
-        bool jumpToTarget = true;    // next block starts at full gain (keeps onsets sharp)
-        bool fadeIn = false;         // next block ramps up from silence (after a pause)
+        double cursor = 0.0;      // clip frames
+        double startCursor = 0.0; // where the next play starts (a seek while stopped)
+        StereoGains gains{0, 0};  // reached at the end of the last block
+        bool jumpToTarget = true; // next block starts at full gain (keeps onsets sharp)
+        bool fadeIn = false;      // next block ramps up from silence (after a pause)
         float lastGain = 0.0f;
         int oneShots = 0;
     };

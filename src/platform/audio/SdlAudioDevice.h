@@ -16,8 +16,7 @@ public:
     using Render = std::function<void(float* out, int frames)>;
 
     // None, with [out] error saying why, when no output could be opened.
-    static std::unique_ptr<SdlAudioDevice> open(int sampleRate, int framesPerBuffer, Render render,
-                                                std::string& error);
+    static std::unique_ptr<SdlAudioDevice> open(int sampleRate, int framesPerBuffer, Render render, std::string& error);
     // Stops the callback (waiting for a running one to return) and closes.
     ~SdlAudioDevice();
     SdlAudioDevice(const SdlAudioDevice&) = delete;

@@ -17,8 +17,7 @@ class DampedComb
 public:
     DampedComb(int length, float feedback, float damping)
         : buffer_(std::size_t(std::max(length, 1)), 0.0f), feedback_(feedback), damping_(damping)
-    {
-    }
+    {}
     float process(float x)
     {
         float y = buffer_[at_];
@@ -115,8 +114,7 @@ Signal resized(const Signal& s, std::size_t n)
 
 Signal::Signal(float seconds, int sampleRate)
     : rate(sampleRate), samples(std::size_t(std::max(0.0, double(seconds) * sampleRate + 0.5)), 0.0f)
-{
-}
+{}
 
 // ---- sources ----------------------------------------------------------------
 
@@ -133,9 +131,7 @@ float NoiseSource::next()
         b1_ = 0.96300f * b1_ + w * 0.2965164f;
         b2_ = 0.57000f * b2_ + w * 1.0526913f;
         return (b0_ + b1_ + b2_ + w * 0.1848f) * 0.22f;
-    case NoiseColour::Brown:
-        brown_ = (brown_ + 0.02f * w) / 1.02f;
-        return brown_ * 3.5f;
+    case NoiseColour::Brown: brown_ = (brown_ + 0.02f * w) / 1.02f; return brown_ * 3.5f;
     }
     return w;
 }
@@ -304,10 +300,7 @@ OnePole OnePole::highpass(float hz, int rate)
     return f;
 }
 
-void OnePole::setCutoff(float hz, int rate)
-{
-    a_ = float(1.0 - std::exp(-kTwoPi * double(clampHz(hz, rate)) / rate));
-}
+void OnePole::setCutoff(float hz, int rate) { a_ = float(1.0 - std::exp(-kTwoPi * double(clampHz(hz, rate)) / rate)); }
 
 float OnePole::process(float x)
 {
@@ -325,9 +318,21 @@ void Biquad::set(float hz, float q)
     double b0, b1, b2;
     switch (kind_)
     {
-    case Kind::Lowpass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-    case Kind::Highpass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-    default: b0 = alpha; b1 = 0; b2 = -alpha; break;
+    case Kind::Lowpass:
+        b0 = (1 - c) / 2;
+        b1 = 1 - c;
+        b2 = (1 - c) / 2;
+        break;
+    case Kind::Highpass:
+        b0 = (1 + c) / 2;
+        b1 = -(1 + c);
+        b2 = (1 + c) / 2;
+        break;
+    default:
+        b0 = alpha;
+        b1 = 0;
+        b2 = -alpha;
+        break;
     }
     const double a0 = 1 + alpha;
     b0_ = float(b0 / a0);
@@ -534,10 +539,7 @@ Stereo pan(const Signal& mono, float position)
     return out;
 }
 
-AudioClipRef toClip(std::string name, const Signal& s)
-{
-    return AudioClip::mono(std::move(name), s.rate, s.samples);
-}
+AudioClipRef toClip(std::string name, const Signal& s) { return AudioClip::mono(std::move(name), s.rate, s.samples); }
 
 AudioClipRef toClip(std::string name, const Stereo& s)
 {

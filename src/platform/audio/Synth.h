@@ -69,8 +69,8 @@ Signal noise(NoiseColour colour, float seconds, uint64_t seed, int rate = kSampl
 enum class Waveform
 {
     Sine,
-    Square,   // band-limited edges (polyBLEP)
-    Saw,      // band-limited edge (polyBLEP)
+    Square, // band-limited edges (polyBLEP)
+    Saw,    // band-limited edge (polyBLEP)
     Triangle
 };
 
@@ -168,10 +168,10 @@ float noteHz(float semitonesFromA4);
 
 struct Adsr
 {
-    float attack = 0.005f;  // seconds to full level
-    float decay = 0.05f;    // seconds to the sustain level
-    float sustain = 0.7f;   // level while held
-    float release = 0.2f;   // seconds to silence after the gate closes
+    float attack = 0.005f; // seconds to full level
+    float decay = 0.05f;   // seconds to the sustain level
+    float sustain = 0.7f;  // level while held
+    float release = 0.2f;  // seconds to silence after the gate closes
 };
 // Level at time t of a note held for `gate` seconds.
 float adsrLevel(const Adsr& env, float gate, float t);
@@ -236,7 +236,7 @@ struct ReverbSettings
     float damping = 0.4f; // 0..1: how quickly the highs die in the tail
     float wet = 0.3f;
     float dry = 1.0f;
-    float tail = 1.0f;    // seconds of tail added to the signal's end
+    float tail = 1.0f; // seconds of tail added to the signal's end
 };
 // A small comb-and-all-pass reverb; the two channels are tuned apart for width.
 Stereo reverb(const Signal& dry, const ReverbSettings& settings);

@@ -15,7 +15,10 @@ constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t readU32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t readU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 bool tagIs(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 struct Format
@@ -142,7 +145,9 @@ void encodeSample(std::vector<uint8_t>& out, float s, WavSampleFormat format)
         out.push_back(uint8_t(u >> 16));
         break;
     }
-    case WavSampleFormat::Int32: putU32(out, uint32_t(int32_t(std::llround(std::min(v * 2147483648.0, 2147483647.0))))); break;
+    case WavSampleFormat::Int32:
+        putU32(out, uint32_t(int32_t(std::llround(std::min(v * 2147483648.0, 2147483647.0)))));
+        break;
     case WavSampleFormat::Float32:
     {
         float f = float(v);
@@ -204,7 +209,8 @@ WavLoadResult decodeWav(std::span<const uint8_t> bytes, std::string clipName)
             const uint8_t* p = bytes.data() + bodyAt;
             for (std::size_t i = 0; i < samples.size(); ++i, p += bytesPerSample)
                 samples[i] = decodeSample(p, format);
-            result.clip = AudioClip::create(std::move(clipName), format.channels, format.sampleRate, std::move(samples));
+            result.clip =
+                AudioClip::create(std::move(clipName), format.channels, format.sampleRate, std::move(samples));
             if (!result.clip)
                 result.error = "the decoded samples do not make a valid clip";
             return result;

@@ -15,9 +15,9 @@ namespace hf
 
 struct WavLoadResult
 {
-    AudioClipRef clip;    // none when the data could not be used
-    std::string error;    // why not, when clip is none
-    std::string warning;  // set when the clip loaded but the file was damaged
+    AudioClipRef clip;   // none when the data could not be used
+    std::string error;   // why not, when clip is none
+    std::string warning; // set when the clip loaded but the file was damaged
 };
 
 enum class WavSampleFormat
@@ -34,7 +34,6 @@ WavLoadResult loadWavFile(const std::string& path);
 
 std::vector<uint8_t> encodeWav(const AudioClip& clip, WavSampleFormat format);
 // [out] error, when given, says why the file could not be written.
-bool saveWavFile(const std::string& path, const AudioClip& clip, WavSampleFormat format,
-                 std::string* error = nullptr);
+bool saveWavFile(const std::string& path, const AudioClip& clip, WavSampleFormat format, std::string* error = nullptr);
 
 } // namespace hf

@@ -152,8 +152,8 @@ constexpr uint32_t phaseMaskOf()
 }
 
 // For typeName(): HF_COMPONENT(GameManager) inside the class body.
-#define HF_COMPONENT(Name) \
-public: \
+#define HF_COMPONENT(Name)                                                                                             \
+public:                                                                                                                \
     std::string_view typeName() const override { return #Name; }
 
 } // namespace hf

@@ -66,12 +66,14 @@ FileReadResult readRegularFile(const std::string& path, std::size_t maxBytes)
         // Say what the name is when it is no regular file (a socket cannot
         // be opened at all); otherwise the system's reason.
         const int error = errno;
-        struct stat st{};
+        struct stat st
+        {};
         if (error != ENOENT && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             return FileReadFailure{FileReadError::NotRegular, kindOf(st.st_mode)};
         return failure(error);
     }
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(fd.get(), &st) != 0)
         return failure(errno);
     if (!S_ISREG(st.st_mode))

@@ -9,8 +9,7 @@ namespace hf
 
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), instanceId_(scene.runtime().nextInstanceId()), name_(std::move(name)), transform_(*this)
-{
-}
+{}
 
 GameObject::~GameObject() = default;
 
@@ -18,8 +17,7 @@ void GameObject::setLayer(int layer)
 {
     if (layer < 0 || layer > 31)
     {
-        Log::error("GameObject::setLayer: layer " + std::to_string(layer) + " of '" + name_ +
-                   "' is outside 0..31");
+        Log::error("GameObject::setLayer: layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31");
         return;
     }
     layer_ = layer;

@@ -25,9 +25,9 @@ enum class InputEventType
 struct InputEvent
 {
     InputEventType type = InputEventType::KeyDown;
-    std::string key;  // SDL key name for keys; UI path for Click; text for TextInput
-    int button = 0;   // mouse button: 0 left, 1 right, 2 middle
-    int id = 0;       // touch finger id
+    std::string key; // SDL key name for keys; UI path for Click; text for TextInput
+    int button = 0;  // mouse button: 0 left, 1 right, 2 middle
+    int id = 0;      // touch finger id
     float x = 0, y = 0;
 };
 

@@ -144,7 +144,7 @@ std::optional<LineError> controlByteIn(std::string_view what, std::string_view t
 
 // Parses the arguments of one event into `e`.
 std::optional<LineError> parseArguments(std::string_view event, std::string_view rawRest, ScriptEvent& e,
-                                       const KeyNameResolver& keys)
+                                        const KeyNameResolver& keys)
 {
     const bool isKey = event == "key_down" || event == "key_up";
     const std::string_view rest = isKey ? keyText(rawRest) : stripComment(rawRest);
@@ -166,7 +166,8 @@ std::optional<LineError> parseArguments(std::string_view event, std::string_view
     if (event == "click" || event == "dump" || event == "screenshot")
     {
         if (rest.empty())
-            return LineError{std::string(event) + (event == "click" ? " needs an object name or path" : " needs a file name")};
+            return LineError{std::string(event) +
+                             (event == "click" ? " needs an object name or path" : " needs a file name")};
         if (auto error = controlByteIn(event == "click" ? "the object path" : "the file name", rest))
             return error;
         if (event == "click")

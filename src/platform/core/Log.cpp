@@ -34,10 +34,7 @@ void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 void Log::setEchoLevel(LogLevel level) { g_echoLevel = level; }
 
-LogCapture::LogCapture(std::size_t keepLast) : keepLast_(keepLast), previous_(g_topCapture)
-{
-    g_topCapture = this;
-}
+LogCapture::LogCapture(std::size_t keepLast) : keepLast_(keepLast), previous_(g_topCapture) { g_topCapture = this; }
 
 LogCapture::~LogCapture()
 {

@@ -77,9 +77,24 @@ struct Vec2
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -91,7 +106,11 @@ struct Vec2
     }
     static constexpr float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
-    static Vec2 lerp(Vec2 a, Vec2 b, float t) { t = Mathf::clamp01(t); return a + (b - a) * t; }
+    static Vec2 lerp(Vec2 a, Vec2 b, float t)
+    {
+        t = Mathf::clamp01(t);
+        return a + (b - a) * t;
+    }
     static Vec2 clampMagnitude(Vec2 v, float maxLength)
     {
         float l = v.length();
@@ -121,10 +140,34 @@ struct Vec3
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vec3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vec3& operator+=(Vec3 o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vec3& operator/=(float s)
+    {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
@@ -144,7 +187,11 @@ struct Vec3
     }
     static constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-    static Vec3 lerp(Vec3 a, Vec3 b, float t) { t = Mathf::clamp01(t); return a + (b - a) * t; }
+    static Vec3 lerp(Vec3 a, Vec3 b, float t)
+    {
+        t = Mathf::clamp01(t);
+        return a + (b - a) * t;
+    }
     static constexpr Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     static Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta)
     {
@@ -255,8 +302,8 @@ struct Mat4
 
     Mat4 operator*(const Mat4& o) const;
     Vec4 operator*(Vec4 v) const;
-    Vec3 multiplyPoint(Vec3 p) const;      // with perspective divide
-    Vec3 multiplyPoint3x4(Vec3 p) const;   // affine only
+    Vec3 multiplyPoint(Vec3 p) const;    // with perspective divide
+    Vec3 multiplyPoint3x4(Vec3 p) const; // affine only
     Vec3 multiplyVector(Vec3 v) const;
     Mat4 inverse() const;
     Mat4 transposed() const;

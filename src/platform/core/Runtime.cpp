@@ -270,9 +270,8 @@ void Runtime::forgetDestroyed()
     prune(fixedUpdates_);
     prune(updates_);
     prune(lateUpdates_);
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& i) {
-                       return i.cancelled || i.owner->destroyed_;
-                   }),
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                  [](const Invocation& i) { return i.cancelled || i.owner->destroyed_; }),
                    invokes_.end());
 }
 

@@ -10,8 +10,7 @@ namespace hf
 
 Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
     : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex)
-{
-}
+{}
 
 Scene::~Scene()
 {

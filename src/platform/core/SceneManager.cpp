@@ -11,8 +11,7 @@ namespace hf
 
 SceneManager::SceneManager(Runtime& runtime)
     : runtime_(runtime), persistent_(std::make_unique<Scene>(runtime, "DontDestroyOnLoad", -1))
-{
-}
+{}
 
 SceneManager::~SceneManager() { unloadAll(); }
 

@@ -136,9 +136,8 @@ bool SequenceScheduler::isRunning(SequenceHandle handle) const
 
 size_t SequenceScheduler::countOwnedBy(const Component& owner) const
 {
-    return size_t(std::count_if(tasks_.begin(), tasks_.end(), [&](auto& t) {
-        return t->owner == &owner && !t->finished && !t->cancelled;
-    }));
+    return size_t(std::count_if(tasks_.begin(), tasks_.end(),
+                                [&](auto& t) { return t->owner == &owner && !t->finished && !t->cancelled; }));
 }
 
 template <class Due>

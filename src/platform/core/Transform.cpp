@@ -96,15 +96,9 @@ const Mat4& Transform::localToWorldMatrix() const
     return worldMatrix_;
 }
 
-void Transform::setPosition(Vec3 p)
-{
-    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
-void Transform::setRotation(Quat q)
-{
-    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
-}
+void Transform::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q)
 {

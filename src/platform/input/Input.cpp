@@ -120,9 +120,7 @@ bool Input::apply(const InputEvent& e)
         pointerMoveTo(mousePosition_ + d);
         return true;
     }
-    case InputEventType::MouseMoveTo:
-        pointerMoveTo(toScreen(e.x, e.y));
-        return true;
+    case InputEventType::MouseMoveTo: pointerMoveTo(toScreen(e.x, e.y)); return true;
     case InputEventType::MouseDown:
         if (!validButton(e.button))
             return true;
@@ -137,18 +135,14 @@ bool Input::apply(const InputEvent& e)
             return false;
         pointerUp(e.button);
         return true;
-    case InputEventType::MouseWheel:
-        wheel_ += e.y;
-        return true;
+    case InputEventType::MouseWheel: wheel_ += e.y; return true;
     case InputEventType::TouchDown:
         for (const auto& f : fingers_)
             if (f.id == e.id && f.ended)
                 return false;
         fingerDown(e.id, toScreen(e.x, e.y));
         return true;
-    case InputEventType::TouchMove:
-        fingerMove(e.id, toScreen(e.x, e.y));
-        return true;
+    case InputEventType::TouchMove: fingerMove(e.id, toScreen(e.x, e.y)); return true;
     case InputEventType::TouchUp:
         for (const auto& f : fingers_)
             if (f.id == e.id && f.began)
@@ -156,8 +150,7 @@ bool Input::apply(const InputEvent& e)
         fingerUp(e.id);
         return true;
     case InputEventType::Click: // resolved to pointer events before they get here
-    case InputEventType::TextInput:
-        return true;
+    case InputEventType::TextInput: return true;
     }
     return true;
 }
@@ -234,7 +227,7 @@ void Input::buildTouches()
         t.fingerId = f.id;
         t.position = f.position;
         t.deltaPosition = f.position - f.lastPosition;
-        t.phase = f.began ? TouchPhase::Began
+        t.phase = f.began   ? TouchPhase::Began
                   : f.ended ? TouchPhase::Ended
                   : f.moved ? TouchPhase::Moved
                             : TouchPhase::Stationary;

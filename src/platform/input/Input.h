@@ -60,14 +60,14 @@ struct GamepadState
 // What the user interface needs of one pointer this frame.
 struct PointerSample
 {
-    int id = -1;     // mouse: -1 left, -2 right, -3 middle; touches: finger id
-    int button = 0;  // 0 left / touch, 1 right, 2 middle
-    Vec2 position;   // screen pixels, y up
-    bool down = false;       // held now
-    bool pressed = false;    // went down this frame
-    bool released = false;   // went up this frame
-    bool hovers = false;     // sends enter/exit while up (the mouse's left pointer)
-    bool removed = false;    // gone after this frame (a lifted finger)
+    int id = -1;           // mouse: -1 left, -2 right, -3 middle; touches: finger id
+    int button = 0;        // 0 left / touch, 1 right, 2 middle
+    Vec2 position;         // screen pixels, y up
+    bool down = false;     // held now
+    bool pressed = false;  // went down this frame
+    bool released = false; // went up this frame
+    bool hovers = false;   // sends enter/exit while up (the mouse's left pointer)
+    bool removed = false;  // gone after this frame (a lifted finger)
 };
 
 enum class CursorLockMode

@@ -71,8 +71,7 @@ bool NavMeshAgent::setDestination(Vec3 target)
     dtCrowdAgent* ag = w.crowd->getEditableAgent(crowdIndex_);
     bool near = hasTarget_ && Vec3::distance(onMesh, plannedTarget_) < replanDistance;
     bool following = !arrived_ && !stopped_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
-                     ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
-                     ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+                     ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
     if (near && following)
     {
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID)
@@ -109,7 +108,6 @@ bool NavMeshAgent::setDestination(Vec3 target)
     return true;
 }
 
-
 void NavMeshAgent::setIsStopped(bool stopped)
 {
     if (stopped_ == stopped)
@@ -144,7 +142,8 @@ bool NavMeshAgent::warp(Vec3 position)
         return false;
     NavigationImpl& w = world_->impl();
     Vec3 onMesh;
-    dtPolyRef ref = w.nearest(position, {std::max(radius * 2.0f, 1.0f), std::max(height, 2.0f), std::max(radius * 2.0f, 1.0f)}, onMesh);
+    dtPolyRef ref = w.nearest(
+        position, {std::max(radius * 2.0f, 1.0f), std::max(height, 2.0f), std::max(radius * 2.0f, 1.0f)}, onMesh);
     if (!ref)
     {
         Log::warning("NavMeshAgent '" + gameObject().name() + "': warp target is not on the navigation mesh");

@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation_local.h"
+#include "platform/navigation/NavMeshAgent.h"
 
 #include <DetourCommon.h>
 
@@ -35,7 +35,10 @@ void enlargeCorridors(dtCrowd& crowd, int agents)
     }
 }
 
-Vec3 agentExtents(const NavMeshAgent& a) { return {std::max(a.radius * 2.0f, 1.0f), std::max(a.height, 2.0f), std::max(a.radius * 2.0f, 1.0f)}; }
+Vec3 agentExtents(const NavMeshAgent& a)
+{
+    return {std::max(a.radius * 2.0f, 1.0f), std::max(a.height, 2.0f), std::max(a.radius * 2.0f, 1.0f)};
+}
 } // namespace
 
 // --- Impl ---------------------------------------------------------------------
@@ -167,8 +170,8 @@ void NavigationImpl::holdSpeedNearGoal(NavMeshAgent& a)
         return;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY)
         return;
-    bool lastLeg = ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
-                   (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+    bool lastLeg =
+        ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
     Vec3 at = fromDt(ag->npos);
     Vec3 to = a.plannedTarget_ - at;
     to.y = 0.0f;

@@ -1,9 +1,9 @@
 #pragma once
 // Private to the navigation module: the Detour side of the navigation mesh,
 // the crowd and the sliced path searches.
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshTypes.h"
-#include "platform/navigation/NavigationWorld.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>

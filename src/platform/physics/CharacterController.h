@@ -16,11 +16,11 @@ class CharacterController : public Collider
     HF_COMPONENT(CharacterController)
 public:
     // Fields a builder sets before awake(); use the setters afterwards.
-    float height = 2.0f;       // end to end, metres
+    float height = 2.0f; // end to end, metres
     float radius = 0.5f;
-    float slopeLimit = 45.0f;  // degrees
-    float stepOffset = 0.3f;   // metres
-    float skinWidth = 0.02f;   // metres kept from surfaces
+    float slopeLimit = 45.0f; // degrees
+    float stepOffset = 0.3f;  // metres
+    float skinWidth = 0.02f;  // metres kept from surfaces
     float minMoveDistance = 0.0f;
 
     // Moves by `motion` (world space, metres) and reports what it touched.

@@ -150,12 +150,8 @@ void Collider::appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& in
     Quat local = Quat::identity();
     switch (d.kind)
     {
-    case ColliderShape::Kind::Box:
-        addBox(vertices, indices, Vec3::scale(d.halfExtents, s));
-        break;
-    case ColliderShape::Kind::Sphere:
-        addRound(vertices, indices, d.radius * std::max({s.x, s.y, s.z}), 0.0f);
-        break;
+    case ColliderShape::Kind::Box: addBox(vertices, indices, Vec3::scale(d.halfExtents, s)); break;
+    case ColliderShape::Kind::Sphere: addRound(vertices, indices, d.radius * std::max({s.x, s.y, s.z}), 0.0f); break;
     case ColliderShape::Kind::Capsule:
     {
         int axis = Mathf::clamp(d.axis, 0, 2);

@@ -69,7 +69,7 @@ public:
     ~Collider() override;
 
     // Fields a builder sets before awake(); use the setters afterwards.
-    Vec3 center{};         // local offset of the shape, metres
+    Vec3 center{}; // local offset of the shape, metres
     bool isTrigger = false;
     float friction = 0.6f;
     float bounciness = 0.0f;

@@ -94,9 +94,9 @@ struct ContactPoint
 // What a receiver learns about a collision with another collider.
 struct Collision
 {
-    Ref<Collider> collider;      // the other collider
-    Ref<Rigidbody> rigidbody;    // the other collider's body, if any
-    Ref<Collider> thisCollider;  // the receiver's own collider
+    Ref<Collider> collider;     // the other collider
+    Ref<Rigidbody> rigidbody;   // the other collider's body, if any
+    Ref<Collider> thisCollider; // the receiver's own collider
     std::vector<ContactPoint> contacts;
     // The other object's velocity minus the receiver's, at the first contact.
     Vec3 relativeVelocity{};

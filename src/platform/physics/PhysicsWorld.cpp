@@ -10,8 +10,8 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
-#include <unordered_map>
 #include <cmath>
+#include <unordered_map>
 
 namespace hf
 {
@@ -55,7 +55,8 @@ Vec3 velocityOf(const PhysicsProxy* p)
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
 {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     PhysicsProxy* pa = proxyOf(static_cast<btCollisionObject*>(a->m_clientObject));
     PhysicsProxy* pb = proxyOf(static_cast<btCollisionObject*>(b->m_clientObject));
@@ -234,8 +235,8 @@ btCollisionShape* makeHeightfield(PhysicsProxy& p, const HeightGrid& g, Vec3 s)
         p.meshVertices.push_back(h * s.y);
     auto [lo, hi] = std::minmax_element(p.meshVertices.begin(), p.meshVertices.end());
     float minH = *lo, maxH = *hi;
-    auto field = std::make_unique<btHeightfieldTerrainShape>(g.countX, g.countZ, p.meshVertices.data(), minH, maxH, 1,
-                                                             false);
+    auto field =
+        std::make_unique<btHeightfieldTerrainShape>(g.countX, g.countZ, p.meshVertices.data(), minH, maxH, 1, false);
     float sx = g.sizeX * s.x, sz = g.sizeZ * s.z;
     field->setLocalScaling(btVector3(sx / float(g.countX - 1), 1.0f, sz / float(g.countZ - 1)));
     auto compound = std::make_unique<btCompoundShape>(false, 1);
@@ -255,9 +256,7 @@ btCollisionShape* makeShape(PhysicsProxy& p, const ColliderShape& d, Vec3 s)
     std::unique_ptr<btCollisionShape> shape;
     switch (d.kind)
     {
-    case ColliderShape::Kind::Box:
-        shape = std::make_unique<btBoxShape>(toBt(Vec3::scale(d.halfExtents, s)));
-        break;
+    case ColliderShape::Kind::Box: shape = std::make_unique<btBoxShape>(toBt(Vec3::scale(d.halfExtents, s))); break;
     case ColliderShape::Kind::Sphere:
         shape = std::make_unique<btSphereShape>(d.radius * std::max({s.x, s.y, s.z}));
         break;
@@ -287,14 +286,13 @@ btCollisionShape* makeShape(PhysicsProxy& p, const ColliderShape& d, Vec3 s)
             p.meshVertices.insert(p.meshVertices.end(), {w.x, w.y, w.z});
         }
         p.meshIndices.assign(d.mesh->indices.begin(), d.mesh->indices.begin() + d.mesh->triangleCount() * 3);
-        p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-            d.mesh->triangleCount(), p.meshIndices.data(), int(3 * sizeof(int)), int(d.mesh->vertices.size()),
-            p.meshVertices.data(), int(3 * sizeof(float)));
+        p.meshArray = std::make_unique<btTriangleIndexVertexArray>(d.mesh->triangleCount(), p.meshIndices.data(),
+                                                                   int(3 * sizeof(int)), int(d.mesh->vertices.size()),
+                                                                   p.meshVertices.data(), int(3 * sizeof(float)));
         shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
         break;
     }
-    case ColliderShape::Kind::Heightfield:
-        return makeHeightfield(p, *d.heights, s);
+    case ColliderShape::Kind::Heightfield: return makeHeightfield(p, *d.heights, s);
     }
     btCollisionShape* raw = shape.get();
     p.shapes.push_back(std::move(shape));
@@ -890,8 +888,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback
 
     RayCallback(const PhysicsWorldImpl* i, uint32_t m, bool t, bool a, QueryIgnore ig)
         : impl(i), mask(m), triggers(t), all(a), ignore(ig)
-    {
-    }
+    {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
@@ -1057,8 +1054,7 @@ SweepHit PhysicsWorldImpl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to,
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(&scene), impl_(std::make_unique<PhysicsWorldImpl>(*this, Physics::of(scene.runtime())))
-{
-}
+{}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -1146,15 +1142,14 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
         Vec3 n = toHf(h.normal).normalized();
         if (Vec3::dot(n, dir) > 0)
             n = -n;
-        impl_->fillHit(hit, h.object, h.part, h.triangle, origin + dir * (length * h.fraction), n,
-                       length * h.fraction);
+        impl_->fillHit(hit, h.object, h.part, h.triangle, origin + dir * (length * h.fraction), n, length * h.fraction);
         out.push_back(std::move(hit));
     }
     return out;
 }
 
-bool PhysicsWorld::linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask,
-                            QueryTriggerInteraction triggers, QueryIgnore ignore)
+bool PhysicsWorld::linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers,
+                            QueryIgnore ignore)
 {
     Vec3 d = end - start;
     float length = d.length();
@@ -1234,8 +1229,9 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore)
 {
     auto set = [ignore](Collider& self, Collider& other) {
         auto& list = self.ignored_;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<Collider>& r) { return !r || r.get() == &other; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](const Ref<Collider>& r) { return !r || r.get() == &other; }),
+            list.end());
         if (ignore)
             list.emplace_back(other);
     };
@@ -1280,7 +1276,8 @@ void PhysicsWorld::removeCollider(Collider& c)
     PhysicsWorldImpl& w = *impl_;
     if (c.proxy_)
         w.removeProxy(*c.proxy_, true);
-    if (c.registryIndex_ >= 0 && size_t(c.registryIndex_) < w.registry.size() && w.registry[size_t(c.registryIndex_)] == &c)
+    if (c.registryIndex_ >= 0 && size_t(c.registryIndex_) < w.registry.size() &&
+        w.registry[size_t(c.registryIndex_)] == &c)
     {
         Collider* last = w.registry.back();
         w.registry[size_t(c.registryIndex_)] = last;

@@ -44,8 +44,8 @@ struct PhysicsProxy
     int layer = 0;
     uint32_t lastChange = 0;
     Vec3 scale{1, 1, 1};
-    size_t index = 0;   // in PhysicsWorldImpl::proxies
-    int bodySlot = -1;  // in PhysicsWorldImpl::bodies
+    size_t index = 0;  // in PhysicsWorldImpl::proxies
+    int bodySlot = -1; // in PhysicsWorldImpl::bodies
     Vec3 preStepVelocity{};
 
     std::unique_ptr<btCollisionObject> bt;

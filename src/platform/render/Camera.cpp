@@ -26,10 +26,7 @@ Mat4 Camera::projectionMatrix(float aspect) const
     return Mat4::perspective(Mathf::clamp(fieldOfView, 1.0f, 179.0f), aspect > 0 ? aspect : 1.0f, n, f);
 }
 
-Mat4 Camera::worldToCameraMatrix() const
-{
-    return viewMatrix(transform().position(), transform().rotation());
-}
+Mat4 Camera::worldToCameraMatrix() const { return viewMatrix(transform().position(), transform().rotation()); }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world, float w, float h) const
 {

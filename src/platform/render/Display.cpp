@@ -9,9 +9,9 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/WindowLossWatch.h"
 
-#include <SDL.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <SDL.h>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -38,8 +38,7 @@ public:
 };
 
 class NullDisplay final : public DisplayService
-{
-};
+{};
 
 // Shared by the window and the offscreen context: draws the runtime's
 // scenes, the 2D layer and the overlays with the GL renderer.
@@ -69,8 +68,9 @@ protected:
     bool initRenderer()
     {
         const bool es = !epoxy_is_desktop_gl(); // an ES version string names itself
-        Log::info(std::string(es ? "Render: " : "Render: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-                  " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        Log::info(std::string(es ? "Render: " : "Render: OpenGL ") +
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         if (epoxy_gl_version() < (es ? 30 : 33))
         {
             Log::error(es ? "Render: OpenGL ES 3.0 is required" : "Render: OpenGL 3.3 is required");
@@ -162,7 +162,8 @@ protected:
         {
             // Into the run's data directory when it has one, else the working one.
             const std::string& dir = runtime_.config().dataDir;
-            pendingShot_ = (dir.empty() ? std::string() : dir + "/") + "hushfall-" + std::to_string(++shotCount_) + ".png";
+            pendingShot_ =
+                (dir.empty() ? std::string() : dir + "/") + "hushfall-" + std::to_string(++shotCount_) + ".png";
         }
         else
             return false;
@@ -187,8 +188,7 @@ class OffscreenDisplay final : public GlDisplay
 public:
     OffscreenDisplay(Runtime& runtime, const DisplayConfig& config)
         : GlDisplay(runtime), w_(std::max(1, config.width)), h_(std::max(1, config.height)), es_(config.openGlEs)
-    {
-    }
+    {}
     ~OffscreenDisplay() override { shut(); }
 
     bool open()
@@ -207,8 +207,9 @@ public:
         EGLint count = 0;
         if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count == 0)
             config = nullptr; // surfaceless contexts may go without a config
-        const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        const EGLint desktop[] = {
+            EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         const EGLint embedded[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
         context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, es_ ? embedded : desktop);
         if (context_ == EGL_NO_CONTEXT)
@@ -269,8 +270,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                       (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
         window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, config_.width), std::max(1, config_.height), flags);
         if (!window_)
@@ -349,9 +349,7 @@ private:
         InputEvent ev;
         switch (e.type)
         {
-        case SDL_QUIT:
-            runtime_.requestQuit();
-            return;
+        case SDL_QUIT: runtime_.requestQuit(); return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         {
@@ -407,7 +405,7 @@ private:
         {
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
-            ev.type = e.type == SDL_FINGERDOWN   ? InputEventType::TouchDown
+            ev.type = e.type == SDL_FINGERDOWN ? InputEventType::TouchDown
                       : e.type == SDL_FINGERUP ? InputEventType::TouchUp
                                                : InputEventType::TouchMove;
             ev.id = int(e.tfinger.fingerId);
@@ -416,8 +414,7 @@ private:
             push(ev);
             return;
         }
-        default:
-            return;
+        default: return;
         }
     }
 

@@ -48,10 +48,10 @@ struct DisplayStats
 {
     bool drawing = false; // a GL backend is installed
     int width = 0, height = 0;
-    int drawCalls = 0;     // last frame
-    int batches = 0;       // material-and-mesh groups drawn
+    int drawCalls = 0; // last frame
+    int batches = 0;   // material-and-mesh groups drawn
     int triangles = 0;
-    double frameMs = 0.0;  // time between the last two frames
+    double frameMs = 0.0; // time between the last two frames
 };
 DisplayStats displayStats(Runtime& runtime);
 // Waits until the GPU has finished the frames drawn so far (for timing).

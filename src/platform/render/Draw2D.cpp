@@ -11,8 +11,8 @@ void Draw2DList::quad(Rect rect, Color color, TextureId texture, Rect uv)
     quads_.push_back({rect, color, texture, uv, clip});
 }
 
-void Draw2DList::text(const Font& font, std::string_view text, Rect box, float pixelSize, Color color,
-                      TextAlign align, bool wrap)
+void Draw2DList::text(const Font& font, std::string_view text, Rect box, float pixelSize, Color color, TextAlign align,
+                      bool wrap)
 {
     for (const GlyphQuad& g : font.layout(text, box, pixelSize, align, wrap))
         quad(g.rect, color, font.texture(), g.uv);

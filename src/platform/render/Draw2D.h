@@ -61,8 +61,8 @@ public:
     void quad(Rect rect, Color color, TextureId texture = 0, Rect uv = {0, 0, 1, 1});
     // Text laid out by the font inside box (see Font::layout); the font must
     // have been registered so it has an atlas texture.
-    void text(const Font& font, std::string_view text, Rect box, float pixelSize, Color color,
-              TextAlign align, bool wrap = false);
+    void text(const Font& font, std::string_view text, Rect box, float pixelSize, Color color, TextAlign align,
+              bool wrap = false);
     // Later quads are cut to the rectangle (intersected with the enclosing one).
     void pushClip(Rect rect);
     void popClip();

@@ -80,15 +80,9 @@ std::shared_ptr<Font> Font::fromMemory(std::vector<uint8_t> ttf, float bakePixel
     return font;
 }
 
-std::string Font::defaultPath()
-{
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
+std::string Font::defaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
-std::shared_ptr<Font> Font::loadDefault()
-{
-    return load(defaultPath());
-}
+std::shared_ptr<Font> Font::loadDefault() { return load(defaultPath()); }
 
 Font::~Font() = default;
 
@@ -163,15 +157,9 @@ const Font::Glyph* Font::glyph(uint32_t codepoint) const
     return nullptr;
 }
 
-float Font::lineHeight(float pixelSize) const
-{
-    return (ascent_ - descent_ + lineGap_) * (pixelSize / bakeSize_);
-}
+float Font::lineHeight(float pixelSize) const { return (ascent_ - descent_ + lineGap_) * (pixelSize / bakeSize_); }
 
-float Font::ascent(float pixelSize) const
-{
-    return ascent_ * (pixelSize / bakeSize_);
-}
+float Font::ascent(float pixelSize) const { return ascent_ * (pixelSize / bakeSize_); }
 
 float Font::advance(uint32_t codepoint, float pixelSize) const
 {
@@ -237,8 +225,7 @@ Vec2 Font::measure(std::string_view text, float pixelSize, float wrapWidth) cons
     return {w, float(lines.size()) * lineHeight(pixelSize)};
 }
 
-std::vector<GlyphQuad> Font::layout(std::string_view text, Rect box, float pixelSize, TextAlign align,
-                                    bool wrap) const
+std::vector<GlyphQuad> Font::layout(std::string_view text, Rect box, float pixelSize, TextAlign align, bool wrap) const
 {
     std::vector<GlyphQuad> out;
     auto lines = breakLines(text, pixelSize, wrap ? box.w : 0.0f);

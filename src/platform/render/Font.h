@@ -27,9 +27,9 @@ enum class TextAlign
 
 struct GlyphQuad
 {
-    Rect rect;          // screen pixels
-    Rect uv;            // in the atlas
-    size_t textOffset;  // byte offset of the glyph's character in the text
+    Rect rect;         // screen pixels
+    Rect uv;           // in the atlas
+    size_t textOffset; // byte offset of the glyph's character in the text
 };
 
 class Font

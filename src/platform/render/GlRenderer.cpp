@@ -201,7 +201,7 @@ struct GlRenderer::Impl
 {
     // Variants by feature: the software rasteriser pays for every branch, so
     // effects that are off must not be in the shader at all.
-    Program litVariants[2]; // without, with the spot shadow
+    Program litVariants[2];                        // without, with the spot shadow
     std::unordered_map<int, Program> postVariants; // by PostFeature bits, built on first use
     Program* litp = &litVariants[0];
     Program depth, sprite, line, ui;
@@ -660,7 +660,8 @@ struct GlRenderer::Impl
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_FRONT);
                 litp->set("uShell", shell);
-                litp->set("uFlatColor", toLinear(m.getColor("_OutlineColor", Color(1.0f, 0.85f, 0.3f))).withAlpha(1.0f));
+                litp->set("uFlatColor",
+                          toLinear(m.getColor("_OutlineColor", Color(1.0f, 0.85f, 0.3f))).withAlpha(1.0f));
                 drawInstanced(*b.mesh, firstInstance + b.first, b.count);
                 glCullFace(GL_BACK);
             }
@@ -700,7 +701,8 @@ struct GlRenderer::Impl
             sprite.set("uTint", b.material ? toLinear(b.material->color()) : Color::white());
             glActiveTexture(GL_TEXTURE0);
             GLuint fallback = b.ribbon ? stripTex : discTex;
-            GLuint tex = b.material && b.material->mainTexture() ? gpuTexture(b.material->mainTexture().get()) : fallback;
+            GLuint tex =
+                b.material && b.material->mainTexture() ? gpuTexture(b.material->mainTexture().get()) : fallback;
             glBindTexture(GL_TEXTURE_2D, tex);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(SpriteVertex)), b.vertices.data(),
                          GL_STREAM_DRAW);
@@ -754,7 +756,8 @@ struct GlRenderer::Impl
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-1.0f, -4.0f);
             }
-            depth.set("uColor", Color(d.color.r, d.color.g, d.color.b, Mathf::clamp(d.width / 32.0f, 1.0f / 255.0f, 1.0f)));
+            depth.set("uColor",
+                      Color(d.color.r, d.color.g, d.color.b, Mathf::clamp(d.width / 32.0f, 1.0f / 255.0f, 1.0f)));
             for (size_t i = 0; i < d.items.size(); ++i)
                 drawInstanced(*d.items[i].mesh, firsts[o] + i, 1);
             glDisable(GL_POLYGON_OFFSET_FILL);
@@ -1008,22 +1011,13 @@ struct GlRenderer::Impl
     }
 };
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>())
-{
-    impl_->stats = &stats_;
-}
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->stats = &stats_; }
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::init(GlDialect dialect)
-{
-    return impl_->init(dialect);
-}
+bool GlRenderer::init(GlDialect dialect) { return impl_->init(dialect); }
 
-bool GlRenderer::buildAllVariants()
-{
-    return impl_->buildAllVariants();
-}
+bool GlRenderer::buildAllVariants() { return impl_->buildAllVariants(); }
 
 void GlRenderer::render(const RenderFrame& frame, const std::vector<DebugLine>* lines, const Draw2DList* overlay,
                         const TextureRegistry* textures, int width, int height)

@@ -18,8 +18,8 @@ GameObject& pivot(Scene& scene, const char* name, Transform& parent, Vec3 localP
     return o;
 }
 
-void part(Scene& scene, const char* name, Transform& parent, std::shared_ptr<Mesh> mesh, Vec3 localPos,
-          Vec3 scale, const std::shared_ptr<Material>& material)
+void part(Scene& scene, const char* name, Transform& parent, std::shared_ptr<Mesh> mesh, Vec3 localPos, Vec3 scale,
+          const std::shared_ptr<Material>& material)
 {
     GameObject& o = scene.createObject(name, &parent);
     o.transform().setLocalPosition(localPos);
@@ -72,8 +72,8 @@ void poseHumanoidWalk(GameObject& humanoid, float phase, float amount)
         const char* path;
         float sign;
     };
-    for (Limb l : {Limb{"Body/LeftArm", 1}, Limb{"Body/RightArm", -1}, Limb{"Body/LeftLeg", -1},
-                   Limb{"Body/RightLeg", 1}})
+    for (Limb l :
+         {Limb{"Body/LeftArm", 1}, Limb{"Body/RightArm", -1}, Limb{"Body/LeftLeg", -1}, Limb{"Body/RightLeg", 1}})
         if (Transform* limb = t.find(l.path))
             limb->setLocalRotation(Quat::euler(swing * l.sign, 0, 0));
 }

@@ -14,9 +14,6 @@ namespace hf
 {
 
 // Saturation factor for a colour-grading value in -100..100 (0 grey, 1 as is, 2 doubled).
-inline float saturationFactor(float saturation)
-{
-    return 1.0f + Mathf::clamp(saturation, -100.0f, 100.0f) / 100.0f;
-}
+inline float saturationFactor(float saturation) { return 1.0f + Mathf::clamp(saturation, -100.0f, 100.0f) / 100.0f; }
 
 } // namespace hf

@@ -21,8 +21,8 @@ public:
     LightType type = LightType::Point;
     Color color = Color::white(); // sRGB
     float intensity = 1.0f;
-    float range = 10.0f;      // metres; point and spot
-    float spotAngle = 45.0f;  // full cone, degrees
+    float range = 10.0f;     // metres; point and spot
+    float spotAngle = 45.0f; // full cone, degrees
     float innerSpotAngle = 30.0f;
     // Only the brightest shadow-casting spot light in view gets a shadow map.
     bool shadows = false;

@@ -15,8 +15,7 @@ Material::Material(std::string name_) : name(std::move(name_)), serial_(nextMate
 Material::Material(const Material& other)
     : name(other.name), transparent(other.transparent), additive(other.additive), doubleSided(other.doubleSided),
       colors_(other.colors_), floats_(other.floats_), textures_(other.textures_), serial_(nextMaterialSerial++)
-{
-}
+{}
 
 std::shared_ptr<Material> Material::create(std::string name, Color baseColor, std::shared_ptr<Texture> baseMap)
 {
@@ -34,10 +33,7 @@ std::shared_ptr<Material> Material::clone(std::string newName) const
     return m;
 }
 
-void Material::setColor(std::string_view property, Color c)
-{
-    colors_.insert_or_assign(std::string(property), c);
-}
+void Material::setColor(std::string_view property, Color c) { colors_.insert_or_assign(std::string(property), c); }
 
 Color Material::getColor(std::string_view property, Color fallback) const
 {
@@ -45,10 +41,7 @@ Color Material::getColor(std::string_view property, Color fallback) const
     return it == colors_.end() ? fallback : it->second;
 }
 
-void Material::setFloat(std::string_view property, float v)
-{
-    floats_.insert_or_assign(std::string(property), v);
-}
+void Material::setFloat(std::string_view property, float v) { floats_.insert_or_assign(std::string(property), v); }
 
 float Material::getFloat(std::string_view property, float fallback) const
 {

@@ -94,7 +94,8 @@ void addLathe(Mesh& m, const std::vector<Vec2>& profile, const std::vector<Vec2>
             float a = float(s) / float(segments) * 2.0f * Mathf::Pi;
             float c = std::cos(a), sn = std::sin(a);
             m.positions.push_back({profile[r].x * c, profile[r].y, profile[r].x * sn});
-            m.normals.push_back(Vec3{profileNormals[r].x * c, profileNormals[r].y, profileNormals[r].x * sn}.normalized());
+            m.normals.push_back(
+                Vec3{profileNormals[r].x * c, profileNormals[r].y, profileNormals[r].x * sn}.normalized());
             m.uvs.push_back({float(s) / float(segments), vCoords[r]});
         }
     uint32_t stride = uint32_t(segments + 1);

@@ -56,10 +56,7 @@ void ParticleSystem::awake()
         play();
 }
 
-void ParticleSystem::update()
-{
-    simulate(time().deltaTime());
-}
+void ParticleSystem::update() { simulate(time().deltaTime()); }
 
 void ParticleSystem::play()
 {
@@ -79,10 +76,7 @@ void ParticleSystem::stop(bool clearParticles)
         clear();
 }
 
-void ParticleSystem::clear()
-{
-    particles_.clear();
-}
+void ParticleSystem::clear() { particles_.clear(); }
 
 void ParticleSystem::emit(int count)
 {
@@ -100,8 +94,8 @@ void ParticleSystem::spawn()
     float phi = 2.0f * Mathf::Pi * random01();
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     Vec3 dir{r * std::cos(phi), r * std::sin(phi), z};
-    Vec3 offset = shapeRadius > 0 ? Vec3{std::cos(phi), std::sin(phi), 0} * (shapeRadius * std::sqrt(random01()))
-                                  : Vec3{};
+    Vec3 offset =
+        shapeRadius > 0 ? Vec3{std::cos(phi), std::sin(phi), 0} * (shapeRadius * std::sqrt(random01())) : Vec3{};
     Particle p;
     p.lifetime = std::max(1e-3f, startLifetime);
     p.startSize = startSize;

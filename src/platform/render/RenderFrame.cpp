@@ -17,10 +17,7 @@
 namespace hf
 {
 
-float toLinear(float c)
-{
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
+float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
 float toSrgb(float c)
 {
@@ -342,7 +339,8 @@ private:
         }
         float mx = 2.0f * widthPx / float(std::max(1, width_)), my = 2.0f * widthPx / float(std::max(1, height_));
         Vec4 r{x0 - mx, y0 - my, x1 + mx, y1 + my};
-        area = first ? r : Vec4{std::min(area.x, r.x), std::min(area.y, r.y), std::max(area.z, r.z), std::max(area.w, r.w)};
+        area = first ? r
+                     : Vec4{std::min(area.x, r.x), std::min(area.y, r.y), std::max(area.z, r.z), std::max(area.w, r.w)};
         areaStarted_ = true;
     }
 
@@ -366,7 +364,8 @@ private:
                               : Vec3::distance(pos, f_.cameraPosition) - l->range - (l->shadows ? 1e6f : 0.0f);
             scored.push_back({l, score});
         }
-        std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
+        std::stable_sort(scored.begin(), scored.end(),
+                         [](const Scored& a, const Scored& b) { return a.score < b.score; });
         for (const Scored& s : scored)
         {
             if (int(f_.lights.size()) >= RenderFrame::kMaxLights)

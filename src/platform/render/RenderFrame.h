@@ -105,9 +105,9 @@ struct RenderFrame
     std::vector<LightData> lights; // most relevant first, at most kMaxLights
     int shadowLight = -1;          // index into lights, or -1
 
-    std::vector<DrawItem> opaque;      // sorted by material then mesh
+    std::vector<DrawItem> opaque; // sorted by material then mesh
     std::vector<DrawBatch> opaqueBatches;
-    std::vector<DrawItem> inFront;     // opaque, drawn over the world
+    std::vector<DrawItem> inFront; // opaque, drawn over the world
     std::vector<DrawBatch> inFrontBatches;
     std::vector<DrawItem> transparent; // far to near
     std::vector<DrawBatch> transparentBatches;

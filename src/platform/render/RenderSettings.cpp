@@ -9,10 +9,8 @@ float fogFactor(const RenderSettings& s, float distance)
         return 0.0f;
     switch (s.fogMode)
     {
-    case FogMode::Linear:
-        return Mathf::inverseLerp(s.fogStartDistance, s.fogEndDistance, distance);
-    case FogMode::Exponential:
-        return 1.0f - std::exp(-s.fogDensity * distance);
+    case FogMode::Linear: return Mathf::inverseLerp(s.fogStartDistance, s.fogEndDistance, distance);
+    case FogMode::Exponential: return 1.0f - std::exp(-s.fogDensity * distance);
     case FogMode::ExponentialSquared:
     {
         float d = s.fogDensity * distance;

@@ -31,10 +31,7 @@ void appendWorld(Mesh& into, const Mesh& piece, const Mat4& model)
             std::swap(into.indices[i + 1], into.indices[i + 2]);
 }
 
-int chunkOf(float coordinate)
-{
-    return int(std::floor(coordinate / StaticBatches::kChunkSize));
-}
+int chunkOf(float coordinate) { return int(std::floor(coordinate / StaticBatches::kChunkSize)); }
 
 std::vector<const Material*> materialsOf(const MeshRenderer& r)
 {
@@ -47,10 +44,7 @@ std::vector<const Material*> materialsOf(const MeshRenderer& r)
 
 } // namespace
 
-bool isStaticBatchMaterial(const Material& material)
-{
-    return !material.transparent && !material.additive;
-}
+bool isStaticBatchMaterial(const Material& material) { return !material.transparent && !material.additive; }
 
 bool StaticBatches::unchanged(const std::vector<MeshRenderer*>& renderers) const
 {

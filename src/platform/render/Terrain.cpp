@@ -23,15 +23,9 @@ Image splatImage(const TerrainData& d)
     return img;
 }
 
-void Terrain::awake()
-{
-    refresh();
-}
+void Terrain::awake() { refresh(); }
 
-Vec3 Terrain::position() const
-{
-    return transform().position();
-}
+Vec3 Terrain::position() const { return transform().position(); }
 
 float Terrain::heightAt(float x, float z) const
 {

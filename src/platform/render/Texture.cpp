@@ -59,10 +59,7 @@ std::shared_ptr<Texture> generate(int size, const char* name, F&& shade)
         name);
 }
 
-Color shadeBy(Color c, float k)
-{
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
+Color shadeBy(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 } // namespace
 
@@ -81,13 +78,11 @@ float tileableNoise(float x, float y, int period, uint32_t seed, int octaves)
 
 Texture::Texture(Image image, std::string name)
     : name_(std::move(name)), image_(std::move(image)), serial_(nextTextureSerial++)
-{
-}
+{}
 
 Texture::Texture(std::function<Image()> make, std::string name)
     : name_(std::move(name)), make_(std::move(make)), serial_(nextTextureSerial++)
-{
-}
+{}
 
 void Texture::setImage(Image image)
 {

@@ -11,8 +11,8 @@ class Vignette : public Component
 {
     HF_COMPONENT(Vignette)
 public:
-    float intensity = 0.45f;  // 0: none, 1: corners black
-    float smoothness = 0.5f;  // width of the fall-off
+    float intensity = 0.45f; // 0: none, 1: corners black
+    float smoothness = 0.5f; // width of the fall-off
     Color color = Color::black();
 };
 

@@ -9,9 +9,6 @@ namespace
 uint64_t nextActivation = 0;
 } // namespace
 
-void VirtualCamera::onEnable()
-{
-    activationOrder_ = ++nextActivation;
-}
+void VirtualCamera::onEnable() { activationOrder_ = ++nextActivation; }
 
 } // namespace hf

@@ -5,10 +5,7 @@
 namespace hf
 {
 
-std::string_view adFormatName(AdFormat format)
-{
-    return format == AdFormat::Rewarded ? "rewarded" : "interstitial";
-}
+std::string_view adFormatName(AdFormat format) { return format == AdFormat::Rewarded ? "rewarded" : "interstitial"; }
 
 AdSdk::AdSdk(const Clock& clock, std::unique_ptr<AdNetwork> network) : clock_(clock), network_(std::move(network))
 {
@@ -47,7 +44,8 @@ void AdSdk::load(AdFormat format, const std::string& adUnitId)
 {
     if (adUnitId.empty())
     {
-        Log::warning(std::string("ad SDK: a ") + std::string(adFormatName(format)) + " load without an ad unit is ignored");
+        Log::warning(std::string("ad SDK: a ") + std::string(adFormatName(format)) +
+                     " load without an ad unit is ignored");
         return;
     }
     // Whoever loads first gets an initialised SDK, initialiser or not.

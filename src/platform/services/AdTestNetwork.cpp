@@ -32,8 +32,7 @@ AdEventRecord failure(AdFormat format, AdEventKind kind, const std::string& adUn
 } // namespace
 
 AdTestNetwork::AdTestNetwork(AdTestSettings settings, std::uint64_t seed) : settings_(std::move(settings)), dice_(seed)
-{
-}
+{}
 
 void AdTestNetwork::report(AdEventRecord record) const
 {

@@ -48,9 +48,9 @@ std::string printable(std::string_view text)
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b)
-                      { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 // Why the address may not be opened, or empty when it may.
@@ -208,8 +208,8 @@ void DeviceServices::setQualityLevel(int level)
     const int last = int(qualityNames_.size()) - 1;
     const int clamped = std::clamp(level, 0, last);
     if (clamped != level)
-        Log::warning("graphics quality level " + std::to_string(level) + " is out of range 0.." +
-                     std::to_string(last) + "; using " + std::to_string(clamped));
+        Log::warning("graphics quality level " + std::to_string(level) + " is out of range 0.." + std::to_string(last) +
+                     "; using " + std::to_string(clamped));
     if (clamped == qualityLevel_)
         return;
     qualityLevel_ = clamped;
@@ -287,9 +287,9 @@ std::string DeviceServices::formatDateTime(TimePoint time)
     const long offsetMinutes = local.tm_gmtoff / 60;
     const long absMinutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d %c%02ld%02ld", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  offsetMinutes < 0 ? '-' : '+', absMinutes / 60, absMinutes % 60);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d %c%02ld%02ld", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offsetMinutes < 0 ? '-' : '+',
+                  absMinutes / 60, absMinutes % 60);
     return buf;
 }
 

@@ -155,7 +155,8 @@ std::string encode(const Entries& entries)
         else
             items[key] = {{"text", std::get<std::string>(value)}};
     }
-    const json doc = {{"format", kFormat}, {"version", kVersion}, {"entries", items}, {"checksum", checksumOf(entries)}};
+    const json doc = {
+        {"format", kFormat}, {"version", kVersion}, {"entries", items}, {"checksum", checksumOf(entries)}};
     return doc.dump(2) + "\n";
 }
 
@@ -401,8 +402,8 @@ void PreferencesStore::moveAside(const std::string& reason)
         Log::error("preferences: " + quoted(file_) + " is unreadable (" + reason + ") and could not be moved to " +
                    quoted(aside) + ": " + ec.message() + "; starting empty");
     else
-        Log::warning("preferences: " + quoted(file_) + " is unreadable (" + reason + "); moved it to " +
-                     quoted(aside) + " and starting empty");
+        Log::warning("preferences: " + quoted(file_) + " is unreadable (" + reason + "); moved it to " + quoted(aside) +
+                     " and starting empty");
 }
 
 template <class T>

@@ -33,7 +33,6 @@ namespace hf
 class PreferencesStore : public KeyValueView
 {
 public:
-
     static constexpr std::string_view fileName = "prefs.json";
 
     PreferencesStore() = default;

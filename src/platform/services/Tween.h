@@ -47,8 +47,7 @@ struct TweenOptions
 {
     TweenOptions(Ease e = Ease::OutQuad, bool unscaledTime = false, std::function<void()> done = {})
         : ease(e), unscaled(unscaledTime), onComplete(std::move(done))
-    {
-    }
+    {}
     Ease ease = Ease::OutQuad;
     bool unscaled = false;
     std::function<void()> onComplete;

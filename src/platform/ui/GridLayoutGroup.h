@@ -38,8 +38,7 @@ public:
     GridConstraint constraint = GridConstraint::Flexible;
     int constraintCount = 2;
 
-    void arrange(RectTransform& self, const std::vector<RectTransform*>& children,
-                 const TextMetrics& metrics) override;
+    void arrange(RectTransform& self, const std::vector<RectTransform*>& children, const TextMetrics& metrics) override;
 };
 
 } // namespace hf

@@ -116,8 +116,7 @@ void LinearLayoutGroup::arrange(RectTransform& self, const std::vector<RectTrans
     }
 }
 
-void GridLayoutGroup::arrange(RectTransform& self, const std::vector<RectTransform*>& children,
-                              const TextMetrics&)
+void GridLayoutGroup::arrange(RectTransform& self, const std::vector<RectTransform*>& children, const TextMetrics&)
 {
     const int n = int(children.size());
     if (n == 0)

@@ -56,8 +56,7 @@ public:
     bool childForceExpandHeight = true;
     bool reverseArrangement = false;
 
-    void arrange(RectTransform& self, const std::vector<RectTransform*>& children,
-                 const TextMetrics& metrics) override;
+    void arrange(RectTransform& self, const std::vector<RectTransform*>& children, const TextMetrics& metrics) override;
 
 protected:
     virtual bool horizontal() const = 0;

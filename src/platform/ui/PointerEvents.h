@@ -18,7 +18,7 @@ struct PointerEventData
     int pointerId = -1; // mouse: -1 left, -2 right, -3 middle; touches: finger id
     int button = 0;     // 0 primary, 1 secondary, 2 middle
     Vec2 position;
-    Vec2 delta;         // since the previous frame
+    Vec2 delta; // since the previous frame
     Vec2 pressPosition;
     Ref<GameObject> pointerEnter; // the element under the pointer now
     Ref<GameObject> pointerPress; // the object that took the press

@@ -52,10 +52,7 @@ public:
     void setAnchors(Vec2 min, Vec2 max);
     // Offsets of the lower-left and upper-right corners from their anchors.
     Vec2 offsetMin() const { return anchoredPosition - Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y}; }
-    Vec2 offsetMax() const
-    {
-        return anchoredPosition + Vec2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)};
-    }
+    Vec2 offsetMax() const { return anchoredPosition + Vec2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)}; }
     void setOffsetMin(Vec2 v);
     void setOffsetMax(Vec2 v);
 

@@ -36,9 +36,9 @@ std::optional<Color> parseColor(std::string_view v)
         Color color;
     };
     static const Named kNamed[] = {
-        {"white", Color::white()}, {"black", Color::black()},   {"red", Color::red()},
-        {"green", Color::green()}, {"blue", Color::blue()},     {"yellow", Color::yellow()},
-        {"grey", Color::gray()},   {"gray", Color::gray()},     {"orange", Color{1.0f, 0.65f, 0.0f, 1}},
+        {"white", Color::white()},   {"black", Color::black()},      {"red", Color::red()},
+        {"green", Color::green()},   {"blue", Color::blue()},        {"yellow", Color::yellow()},
+        {"grey", Color::gray()},     {"gray", Color::gray()},        {"orange", Color{1.0f, 0.65f, 0.0f, 1}},
         {"cyan", Color{0, 1, 1, 1}}, {"magenta", Color{1, 0, 1, 1}},
     };
     for (const auto& n : kNamed)

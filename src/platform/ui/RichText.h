@@ -28,9 +28,9 @@ std::vector<TextSpan> parseRichText(std::string_view text, Color color, float si
 
 struct TextRun
 {
-    size_t span;      // index into the spans
+    size_t span; // index into the spans
     std::string text;
-    float x = 0;      // from the box's left, canvas units
+    float x = 0; // from the box's left, canvas units
     float width = 0;
 };
 
@@ -38,7 +38,7 @@ struct TextLine
 {
     std::vector<TextRun> runs;
     float width = 0;
-    float top = 0;      // from the box's top, downwards
+    float top = 0; // from the box's top, downwards
     float height = 0;
     float baseline = 0; // from the line's top
 };

@@ -102,7 +102,8 @@ void Slider::setFromPointer(Vec2 screen)
     UiRect r = track->screenRect();
     const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
     const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    float n = vertical ? Mathf::inverseLerp(r.min.y, r.max.y, screen.y) : Mathf::inverseLerp(r.min.x, r.max.x, screen.x);
+    float n =
+        vertical ? Mathf::inverseLerp(r.min.y, r.max.y, screen.y) : Mathf::inverseLerp(r.min.x, r.max.x, screen.x);
     setNormalizedValue(reversed ? 1.0f - n : n);
 }
 

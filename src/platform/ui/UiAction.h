@@ -17,7 +17,7 @@ struct UiCall
 {
     Ref<GameObject> target; // every component of it that registered `method` is called
     std::string method;
-    std::any argument;      // empty: the event's own value, if it has one
+    std::any argument; // empty: the event's own value, if it has one
 };
 
 template <class... Args>

@@ -78,9 +78,8 @@ void UiImage::draw(UiDrawContext& context, RectTransform& rect)
             int runStart = -1;
             for (int j = 0; j <= kCells; ++j)
             {
-                bool in = j < kCells &&
-                          radialFillCovers({(float(i) + 0.5f) * step, (float(j) + 0.5f) * step}, f, fillOrigin,
-                                           fillClockwise);
+                bool in = j < kCells && radialFillCovers({(float(i) + 0.5f) * step, (float(j) + 0.5f) * step}, f,
+                                                         fillOrigin, fillClockwise);
                 if (in && runStart < 0)
                     runStart = j;
                 if (!in && runStart >= 0)

@@ -89,11 +89,11 @@ class CardsExecutable : public ::testing::Test
 protected:
     nlohmann::json dumpAfter(const std::string& script, double seconds, const std::string& extra = "")
     {
-        const std::string command = "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE "' --headless --scene " +
-                                    std::to_string(BuildIndex::Tutorial) + " --seed 1 --seconds " +
-                                    std::to_string(seconds) + " --data-dir '" + dir.file("data") + "' --input '" +
-                                    kScripts + script + "' --dump - " + extra + " >'" + dir.file("stdout") + "' 2>'" +
-                                    dir.file("stderr") + "'";
+        const std::string command =
+            "HUSHFALL_ASSET_DIR='" HF_TEST_ASSET_DIR "' '" HF_HUSHFALL_EXE "' --headless --scene " +
+            std::to_string(BuildIndex::Tutorial) + " --seed 1 --seconds " + std::to_string(seconds) + " --data-dir '" +
+            dir.file("data") + "' --input '" + kScripts + script + "' --dump - " + extra + " >'" + dir.file("stdout") +
+            "' 2>'" + dir.file("stderr") + "'";
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readFile(dir.file("stderr"));
         return nlohmann::json::parse(readFile(dir.file("stdout")), nullptr, false);

@@ -1,12 +1,12 @@
 // The level's card panel and ability icons as the level scene builds them:
 // the buttons reach the panel's operations by name, the icons count down.
+#include "content/cards/LevelCards.h"
 #include "cards/CardsInventoryManager.h"
 #include "cards/InvisibleCardManager.h"
 #include "cards/MagnetAbility.h"
 #include "cards/ShowDocsManager.h"
 #include "cards/SoundCaptions.h"
 #include "cards/SpeedUpItemManager.h"
-#include "content/cards/LevelCards.h"
 #include "content/kit/Ui.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -28,8 +28,7 @@ namespace
 {
 
 struct Store : RuntimeService, PreferencesStore
-{
-};
+{};
 
 struct CardsScene
 {
@@ -44,7 +43,8 @@ struct CardsScene
         rt.scenes().registerScene({"cards", -1, [this](Scene& s) {
                                        Scene::Batch batch(s);
                                        RectTransform& canvas = ui::canvas(s, "HUD", 0);
-                                       RectTransform& play = ui::rect(s, "GamePlayPanel", canvas.transform(), ui::fill());
+                                       RectTransform& play =
+                                           ui::rect(s, "GamePlayPanel", canvas.transform(), ui::fill());
                                        GameObject& camera = s.createObject("Camera");
                                        cards = buildLevelCards(s, {.canvas = &canvas.transform(),
                                                                    .playPanel = &play.transform(),

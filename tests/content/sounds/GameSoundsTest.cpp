@@ -91,8 +91,8 @@ TEST(GameSounds, FootstepVariantsDiffer)
 TEST(GameSounds, LoopsJoinWithoutAClick)
 {
     Sounds sounds;
-    for (const char* name : {"heartbeat", "ambience_drone", "music_world", "music_intro", "Crazy_chase_loop",
-                             "Butcher_chase_loop"})
+    for (const char* name :
+         {"heartbeat", "ambience_drone", "music_world", "music_intro", "Crazy_chase_loop", "Butcher_chase_loop"})
     {
         AudioClipRef clip = sounds(name);
         ASSERT_TRUE(clip) << name;
@@ -147,8 +147,8 @@ TEST(GameSounds, EverySoundIsMadeInTheShapeItDeclares)
             clip->prepare();
             const ClipShape made = clip->shape();
             EXPECT_EQ(log.errors(), 0) << name << ": " << (log.lines().empty() ? "" : log.lines().back().text);
-            EXPECT_TRUE(declares && declared == made) << "{\"" << name << "\", {" << made.channels << ", "
-                                                      << made.sampleRate << ", " << made.frames << "}},";
+            EXPECT_TRUE(declares && declared == made)
+                << "{\"" << name << "\", {" << made.channels << ", " << made.sampleRate << ", " << made.frames << "}},";
         }
     }
 }

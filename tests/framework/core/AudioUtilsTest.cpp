@@ -82,10 +82,7 @@ TEST_F(AudioUtilsTest, FadeOfADestroyedSourceEnds)
     EXPECT_FALSE(utils.IsFading(&source));
 }
 
-TEST_F(AudioUtilsTest, InstanceIsFoundInTheRunningRuntime)
-{
-    EXPECT_EQ(AudioUtils::Instance(), &utils);
-}
+TEST_F(AudioUtilsTest, InstanceIsFoundInTheRunningRuntime) { EXPECT_EQ(AudioUtils::Instance(), &utils); }
 
 TEST_F(AudioUtilsTest, CreatedSourcesCarryTheirSettings)
 {

@@ -31,11 +31,9 @@ public:
 };
 
 class HumanoidProbe : public HumanoidComponent
-{
-};
+{};
 class PlayerProbe : public PlayerComponent
-{
-};
+{};
 
 class EntityTest : public ::testing::Test, public fwtest::SceneFixture
 {
@@ -67,8 +65,8 @@ TEST_F(EntityTest, MembersStartAtTheirInitialValues)
     EXPECT_TRUE(p.ActiveEquipmentItem.Is(nullptr));
     EXPECT_TRUE(p.RaycastInfo.Is(nullptr));
     EXPECT_TRUE(p.ObjectInProximity.Is(nullptr));
-    for (const Activity<>* a : {&p.Walk, &p.Run, &p.Crouch, &p.Prone, &p.Jump, &p.Aim, &p.Reload, &p.Healing,
-                                &p.Pause, &p.Swimming, &p.OnLadder, &p.Sliding})
+    for (const Activity<>* a : {&p.Walk, &p.Run, &p.Crouch, &p.Prone, &p.Jump, &p.Aim, &p.Reload, &p.Healing, &p.Pause,
+                                &p.Swimming, &p.OnLadder, &p.Sliding})
         EXPECT_FALSE(a->Active());
     EXPECT_EQ(p.Inventory(), nullptr);
     EXPECT_EQ(p.Camera(), nullptr);

@@ -407,7 +407,8 @@ TEST(MessageTest, ArgumentsReachListenersInOrder)
     m.AddListener({&t1, [&](const int& a, const float& b, const std::string& c) {
                        trace.push_back("1:" + std::to_string(a) + std::to_string(int(b)) + c);
                    }});
-    m.AddListener({&t2, [&](const int& a, const float&, const std::string&) { trace.push_back("2:" + std::to_string(a)); }});
+    m.AddListener(
+        {&t2, [&](const int& a, const float&, const std::string&) { trace.push_back("2:" + std::to_string(a)); }});
     m.Send(4, 2.0f, "x");
     EXPECT_EQ(trace, (std::vector<std::string>{"1:42x", "2:4"}));
 }

@@ -1,9 +1,9 @@
 #include "framework/core/FrameworkContext.h"
 
-#include "framework/SceneFixture.h"
 #include "framework/core/AudioUtils.h"
 #include "framework/core/Entity.h"
 #include "framework/core/SoundPlayer.h"
+#include "framework/SceneFixture.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/GameObject.h"
 

@@ -1,5 +1,5 @@
-#include "framework/core/ItemSelection.h"
 #include "framework/core/SoundPlayer.h"
+#include "framework/core/ItemSelection.h"
 
 #include "platform/core/Random.h"
 
@@ -51,8 +51,8 @@ TEST(ItemSelectionTest, EmptyOrAbsentListsGiveNothing)
 TEST(ItemSelectionTest, SequenceWrapsFromAnyStart)
 {
     std::vector<int> list{10, 11, 12};
-    for (auto [start, expected] : {std::pair{-1, 10}, std::pair{0, 11}, std::pair{2, 10}, std::pair{-5, 12},
-                                   std::pair{7, 12}})
+    for (auto [start, expected] :
+         {std::pair{-1, 10}, std::pair{0, 11}, std::pair{2, 10}, std::pair{-5, 12}, std::pair{7, 12}})
     {
         int last = start;
         EXPECT_EQ(*ItemSelection::Select(list, last, Method::Sequence), expected) << start;

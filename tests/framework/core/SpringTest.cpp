@@ -35,8 +35,7 @@ struct SpringCase
 };
 
 class SpringResponseTest : public ::testing::TestWithParam<SpringCase>
-{
-};
+{};
 
 // A single kick from rest, then 600 physics steps (12 s at 50 Hz).
 TEST_P(SpringResponseTest, KickSettlesAsTheParametersSay)
@@ -61,12 +60,12 @@ TEST_P(SpringResponseTest, KickSettlesAsTheParametersSay)
 }
 
 INSTANTIATE_TEST_SUITE_P(StiffnessDamping, SpringResponseTest,
-                         ::testing::Values(SpringCase{0.1f, 0.25f, true, true},   // the defaults: a bouncy settle
+                         ::testing::Values(SpringCase{0.1f, 0.25f, true, true}, // the defaults: a bouncy settle
                                            SpringCase{0.5f, 0.5f, true, true},
-                                           SpringCase{0.1f, 0.8f, true, false},   // heavy damping: creeps back
+                                           SpringCase{0.1f, 0.8f, true, false}, // heavy damping: creeps back
                                            SpringCase{0.2f, 0.8f, true, false},
-                                           SpringCase{2.0f, 0.25f, true, true},   // stiff: rings every step
-                                           SpringCase{0.1f, 0.0f, false, true},   // no damping: rings forever
+                                           SpringCase{2.0f, 0.25f, true, true},    // stiff: rings every step
+                                           SpringCase{0.1f, 0.0f, false, true},    // no damping: rings forever
                                            SpringCase{0.1f, 1.0f, false, false})); // velocity cleared each step
 
 TEST(SpringTest, SettlesAtItsRestPosition)
@@ -105,8 +104,7 @@ struct DistributionCase
 };
 
 class SpringDistributionTest : public ::testing::TestWithParam<DistributionCase>
-{
-};
+{};
 
 // With no stiffness or damping the velocity shows exactly what arrived when.
 TEST_P(SpringDistributionTest, ForceArrivesInEqualParts)
@@ -134,8 +132,8 @@ TEST(SpringTest, DistributedForcesStackOnPendingOnes)
 {
     Spring s = MakeSpring({}, {});
     s.AddDistributedForce(SpringForce({4.0f, 0.0f, 0.0f}, 4)); // 1 now, then 1, 1, 1
-    s.PhysicsStep();                                            // +1
-    s.AddDistributedForce({0.0f, 2.0f, 0.0f}, 2);               // 1 now, then 1
+    s.PhysicsStep();                                           // +1
+    s.AddDistributedForce({0.0f, 2.0f, 0.0f}, 2);              // 1 now, then 1
     s.PhysicsStep();
     s.PhysicsStep();
     s.PhysicsStep();
@@ -193,8 +191,7 @@ TEST(SpringRecordsTest, DefaultsAndClamps)
 {
     EXPECT_EQ(Spring::Data::Default().Stiffness, Uniform(0.1f));
     EXPECT_EQ(Spring::Data::Default().Damping, Uniform(0.25f));
-    EXPECT_EQ(Spring::Data::Default().ToString(),
-              "Stiffness: (0.10, 0.10, 0.10) | Damping: (0.25, 0.25, 0.25)");
+    EXPECT_EQ(Spring::Data::Default().ToString(), "Stiffness: (0.10, 0.10, 0.10) | Damping: (0.25, 0.25, 0.25)");
     EXPECT_EQ(SpringForce({1, 0, 0}, 0).Distribution, 1);
     EXPECT_EQ((SpringForce({1, 0, 0}, 3) * 2.0f).Force, (Vec3{2, 0, 0}));
     EXPECT_EQ((SpringForce({1, 0, 0}, 3) * 2.0f).Distribution, 3);

@@ -96,7 +96,9 @@ TEST_F(Controller, UseChecksGroundRunningAndStamina)
         float stamina;
         bool used;
     } cases[] = {
-        {true, false, 100.0f, true}, {false, false, 100.0f, false}, {true, true, 100.0f, false},
+        {true, false, 100.0f, true},
+        {false, false, 100.0f, false},
+        {true, true, 100.0f, false},
         {true, false, 30.0f, false}, // the cost must be below what is left
     };
     for (const auto& c : cases)

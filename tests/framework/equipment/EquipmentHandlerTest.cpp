@@ -4,11 +4,11 @@
 #include "framework/equipment/IEquipmentComponent.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,8 @@ TEST_F(Handler, TheSpreadFollowsTheFirstMatchingMovementState)
     const auto widest = [&](float degrees) {
         float widest = 0.0f;
         for (const auto& r : handler->GenerateItemUseRays(player, anchor.transform(), 200, 1.0f))
-            widest = std::max(widest, std::acos(std::clamp(hf::Vec3::dot(r.direction, forward), -1.0f, 1.0f)) * 57.29578f);
+            widest =
+                std::max(widest, std::acos(std::clamp(hf::Vec3::dot(r.direction, forward), -1.0f, 1.0f)) * 57.29578f);
         EXPECT_LE(widest, degrees * 1.4143f + 1e-3f);
         return widest;
     };
@@ -200,7 +201,8 @@ TEST_F(Handler, AnEquipAnimatesTheItemAndTheArmsAlikeAndGivesTheArmsTheItemsFiel
     };
     hf::GameObject& armsObject = object("Arms", hands);
     auto armMaterial = hf::Material::create("arm");
-    auto& leftArm = armsObject.addComponent<hf::MeshRenderer>([&](hf::MeshRenderer& r) { r.sharedMaterials = {armMaterial}; });
+    auto& leftArm =
+        armsObject.addComponent<hf::MeshRenderer>([&](hf::MeshRenderer& r) { r.sharedMaterials = {armMaterial}; });
     auto& arms = armsObject.addComponent<FPArmsHandler>([&](FPArmsHandler& a) {
         a.m_Animator = hf::Ref<hf::Animator>(animatorOn(armsObject));
         a.m_EquipmentHandler = hf::Ref<EquipmentHandler>(handler);
@@ -257,8 +259,9 @@ TEST(HandlerSetup, DuplicateItemsWarnKeepTheFirstAndEveryItemIsInitialised)
     hf::GameObject& hands = f.object("Hands");
     std::vector<fwtest::TestGun*> guns;
     for (const char* name : {"First", "Second"})
-        guns.push_back(&f.object(name, &hands).addComponent<fwtest::TestGun>(
-            [](fwtest::TestGun& g) { g.m_GeneralInfo.CorrespondingItem = "Pistol"; }));
+        guns.push_back(&f.object(name, &hands).addComponent<fwtest::TestGun>([](fwtest::TestGun& g) {
+            g.m_GeneralInfo.CorrespondingItem = "Pistol";
+        }));
     Counter& counter = guns[1]->gameObject().addComponent<Counter>();
     hf::LogCapture log;
     auto& h = hands.addComponent<EquipmentHandler>();

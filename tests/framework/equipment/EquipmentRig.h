@@ -5,6 +5,7 @@
 // and a backpack, and the equipment controller. The clock is set by hand:
 // at(t) makes it t and runs one frame.
 #include "framework/core/FrameworkContext.h"
+#include "framework/core/Player.h"
 #include "framework/equipment/EquipmentHandler.h"
 #include "framework/equipment/PlayerEquipmentController.h"
 #include "framework/equipment/Unarmed.h"
@@ -12,7 +13,6 @@
 #include "framework/items/ItemDatabase.h"
 #include "framework/items/ItemDatabaseText.h"
 #include "framework/SceneFixture.h"
-#include "framework/core/Player.h"
 #include "platform/core/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +103,9 @@ struct EquipmentRig : EquipmentDatabase, SceneFixture
     explicit EquipmentRig(std::shared_ptr<Travane::EquipmentItemInfo> gunInfo = {})
     {
         inventory = &body->addComponent<Travane::Inventory>([](Travane::Inventory& i) {
-            i.m_InitialContainers = {{.m_Name = "Holster", .m_Flag = Travane::ItemContainerFlags::Holster, .m_Size = 3},
-                                     {.m_Name = "Backpack", .m_Flag = Travane::ItemContainerFlags::Storage, .m_Size = 3}};
+            i.m_InitialContainers = {
+                {.m_Name = "Holster", .m_Flag = Travane::ItemContainerFlags::Holster, .m_Size = 3},
+                {.m_Name = "Backpack", .m_Flag = Travane::ItemContainerFlags::Storage, .m_Size = 3}};
         });
         player->m_Inventory = hf::Ref<Travane::Inventory>(inventory);
         hands = &object("Hands", body);
@@ -112,9 +113,10 @@ struct EquipmentRig : EquipmentDatabase, SceneFixture
         pistol = &Gun("Pistol", gunInfo);
         rifle = &Gun("Rifle", gunInfo);
         handler = &hands->addComponent<Travane::EquipmentHandler>();
-        controller = &body->addComponent<Travane::PlayerEquipmentController>([&](Travane::PlayerEquipmentController& c) {
-            c.m_EquipmentHandlers = {hf::Ref<Travane::EquipmentHandler>(handler)};
-        });
+        controller =
+            &body->addComponent<Travane::PlayerEquipmentController>([&](Travane::PlayerEquipmentController& c) {
+                c.m_EquipmentHandlers = {hf::Ref<Travane::EquipmentHandler>(handler)};
+            });
         at(1.0f);
         at(1.1f);
     }

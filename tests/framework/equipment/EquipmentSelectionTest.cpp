@@ -20,8 +20,8 @@ struct Selection : ::testing::Test, fwtest::EquipmentRig
     ItemPtr rifleItem = Holster("Rifle");
     ItemPtr medkitItem = Holster("Medkit");
     ItemContainer* holster = inventory->GetContainerWithName("Holster");
-    EquipmentSelection* selection = &body->addComponent<EquipmentSelection>(
-        [](EquipmentSelection& s) { s.m_HolsterContainerName = "Holster"; });
+    EquipmentSelection* selection =
+        &body->addComponent<EquipmentSelection>([](EquipmentSelection& s) { s.m_HolsterContainerName = "Holster"; });
 
     Selection() { at(clock() + 0.02f); }
 

@@ -6,10 +6,10 @@
 #include "framework/hud/UIManager.h"
 #include "framework/hud/UserInterfaceBehaviour.h"
 
-#include "framework/SceneFixture.h"
 #include "framework/core/AudioUtils.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/Player.h"
+#include "framework/SceneFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
@@ -65,7 +65,10 @@ struct Interface : ::testing::Test
     }
 };
 
-hf::AudioClipRef Clip(const std::string& name) { return hf::AudioClip::mono(name, 8000, std::vector<float>(16000, 0.1f)); }
+hf::AudioClipRef Clip(const std::string& name)
+{
+    return hf::AudioClip::mono(name, 8000, std::vector<float>(16000, 0.1f));
+}
 
 TEST_F(Interface, AttachingCollectsEveryWidgetAndRunsAllAttachmentsBeforeAnyPostAttachment)
 {

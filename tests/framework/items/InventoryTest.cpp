@@ -2,9 +2,9 @@
 #include "framework/items/InventoryHumanoidControl.h"
 #include "framework/items/StartupInventory.h"
 
-#include "framework/SceneFixture.h"
 #include "framework/core/Humanoid.h"
 #include "framework/items/ItemTestDatabase.h"
+#include "framework/SceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -133,7 +133,8 @@ TEST_F(InventoryTest, WithoutADatabaseTheComponentIsDisabled)
     ItemDatabase::SetInstance(nullptr);
     ItemDatabase::SetResourceDirectory("/nonexistent-dir");
     hf::LogCapture log;
-    Inventory& inv = object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
+    Inventory& inv =
+        object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
     EXPECT_TRUE(log.contains("No ItemDatabase found, this storage component will be disabled!"));
     EXPECT_FALSE(inv.enabled());
     EXPECT_TRUE(inv.Containers().empty());
@@ -142,7 +143,8 @@ TEST_F(InventoryTest, WithoutADatabaseTheComponentIsDisabled)
 
 TEST_F(InventoryTest, ItemOperationsFollowTheRequestedRoles)
 {
-    Inventory& inv = object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
+    Inventory& inv =
+        object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
     int changes = 0, token = 0;
     inv.ContainerChanged.AddListener({&token, [&] { ++changes; }});
 
@@ -172,7 +174,8 @@ TEST_F(InventoryTest, ItemOperationsFollowTheRequestedRoles)
 
 TEST_F(InventoryTest, RemovalsSpanContainersAndInstancesAreFoundExactly)
 {
-    Inventory& inv = object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
+    Inventory& inv =
+        object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
     inv.GetContainerWithName("Backpack")->AddItem("Shells", 50); // 40 + 10
     inv.GetContainerWithName("Pockets")->AddItem("Shells", 15);
     EXPECT_EQ(inv.RemoveItemsWithName("Shells", 60, F::Storage), 60);
@@ -190,7 +193,8 @@ TEST_F(InventoryTest, RemovalsSpanContainersAndInstancesAreFoundExactly)
 
 TEST_F(InventoryTest, AddedContainersJoinTheOperationsButNotTheSlotLookup)
 {
-    Inventory& inv = object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
+    Inventory& inv =
+        object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
     auto crate = std::make_shared<ItemContainer>("Crate", 2, hf::Ref<hf::Transform>{}, F::External);
     inv.AddContainer(crate, true);
     inv.AddContainer(crate, true);
@@ -212,7 +216,8 @@ TEST_F(InventoryTest, AddedContainersJoinTheOperationsButNotTheSlotLookup)
 
 TEST_F(InventoryTest, AFailingChangeListenerIsContained)
 {
-    Inventory& inv = object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
+    Inventory& inv =
+        object("box").addComponent<Inventory>([](Inventory& i) { i.m_InitialContainers = PlayerContainers(); });
     int token = 0;
     inv.ContainerChanged.AddListener({&token, [] { throw std::runtime_error("listener bug"); }});
     hf::LogCapture log;
@@ -231,8 +236,10 @@ TEST_F(InventoryTest, StartupItemsFillNamedContainers)
         s.m_ItemContainersStartupItems = {
             {"Holster", {{M::Specific, "", "Pistol", 1, 1}, {M::Specific, "", "Medkit", 1, 1}}},
             {"Missing", {{M::Specific, "", "Pistol", 1, 1}}},
-            {"Backpack", {{M::Specific, "", "Shells", 500, 900}, {M::RandomFromCategory, "Ammo", "", 2, 2},
-                          {M::RandomFromCategory, "Nope", "", 1, 1}}},
+            {"Backpack",
+             {{M::Specific, "", "Shells", 500, 900},
+              {M::RandomFromCategory, "Ammo", "", 2, 2},
+              {M::RandomFromCategory, "Nope", "", 1, 1}}},
             {"Pockets", {{M::Random, "", "", 1, 1}}},
         };
     });

@@ -27,8 +27,8 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& slot : c.Slots())
-            out.push_back(slot->HasItem() ? slot->Item()->Name() + " x" + std::to_string(slot->Item()->CurrentStackSize())
-                                          : "-");
+            out.push_back(
+                slot->HasItem() ? slot->Item()->Name() + " x" + std::to_string(slot->Item()->CurrentStackSize()) : "-");
         return out;
     }
 };
@@ -217,9 +217,9 @@ TEST_F(ItemContainerTest, EverySlotChangeReachesTheContainer)
     std::vector<ItemSlot*> heard;
     int token = 0;
     box.Changed.AddListener({&token, [&](ItemSlot* const& s) { heard.push_back(s); }});
-    box.AddItem("Pistol", 1);                      // item changed
+    box.AddItem("Pistol", 1);                          // item changed
     box[0].Item()->GetProperty("Ammo")->SetInteger(1); // property changed
-    box.AddItem("9mm", 2);                          // item changed, then stack changed
+    box.AddItem("9mm", 2);                             // item changed, then stack changed
     EXPECT_EQ(heard, (std::vector<ItemSlot*>{&box[0], &box[0], &box[1], &box[1]}));
 }
 

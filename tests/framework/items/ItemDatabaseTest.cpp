@@ -1,6 +1,6 @@
 #include "framework/items/ItemDatabase.h"
-#include "framework/items/ItemDatabaseText.h"
 #include "framework/items/Item.h"
+#include "framework/items/ItemDatabaseText.h"
 
 #include "framework/items/ItemTestDatabase.h"
 #include "platform/core/Log.h"
@@ -18,8 +18,7 @@ namespace
 {
 
 class ItemDatabaseTest : public fwtest::ItemDatabaseFixture
-{
-};
+{};
 
 ItemInfo MakeInfo(std::string name, int id)
 {
@@ -54,8 +53,8 @@ TEST(ItemDatabaseIdsTest, StoredIdsStayUniqueOnesAreDrawn)
     EXPECT_EQ(ids.size(), 4u);
 
     // The maps know the ids that were drawn, not the stored ones.
-    ItemDatabase::SetInstance(std::make_unique<ItemDatabase>(std::vector<ItemCategory>{
-        {"A", {MakeInfo("first", 7), MakeInfo("zero", 0), MakeInfo("twin", 7)}}}));
+    ItemDatabase::SetInstance(std::make_unique<ItemDatabase>(
+        std::vector<ItemCategory>{{"A", {MakeInfo("first", 7), MakeInfo("zero", 0), MakeInfo("twin", 7)}}}));
     const ItemInfo* twin = ItemDatabase::GetItemByName("twin");
     ASSERT_TRUE(twin);
     EXPECT_EQ(ItemDatabase::GetItemById(twin->Id()), twin);
@@ -136,8 +135,8 @@ TEST_F(ItemDatabaseTest, RandomPicks)
 // the first of a name findable.
 TEST_F(ItemDatabaseTest, DuplicateNamesOnlyFindTheFirst)
 {
-    ItemDatabase::SetInstance(std::make_unique<ItemDatabase>(
-        std::vector<ItemCategory>{{"C", {MakeInfo("Same", 1), MakeInfo("Same", 2)}}}));
+    ItemDatabase::SetInstance(
+        std::make_unique<ItemDatabase>(std::vector<ItemCategory>{{"C", {MakeInfo("Same", 1), MakeInfo("Same", 2)}}}));
     EXPECT_EQ(ItemDatabase::GetItemByName("Same")->Id(), 1);
     EXPECT_EQ(ItemDatabase::GetItemById(2)->Name(), "Same");
 }
@@ -164,8 +163,7 @@ struct MalformedCase
 };
 
 class ItemDatabaseMalformedTest : public ::testing::TestWithParam<MalformedCase>
-{
-};
+{};
 
 TEST_P(ItemDatabaseMalformedTest, StopsWithFileLineAndReason)
 {
@@ -183,17 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"# fine\n\ncategroy \"A\"\n", "db.txt:3: unknown keyword 'categroy'"},
         MalformedCase{"item \"B\"\n", "db.txt:1: item 'B' comes before any category"},
         MalformedCase{"category \"A\"\nstack 3\n", "db.txt:2: 'stack' outside an item"},
-        MalformedCase{"category \"A\"\nitem \"B\"\n stack many\n", "db.txt:3: stack must be a whole number, not 'many'"},
-        MalformedCase{"category \"A\"\nitem \"B\"\n id 12345678\n", "db.txt:3: id 12345678 is outside -9999999 .. 9999999"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n stack many\n",
+                      "db.txt:3: stack must be a whole number, not 'many'"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n id 12345678\n",
+                      "db.txt:3: id 12345678 is outside -9999999 .. 9999999"},
         MalformedCase{"category \"A\"\nitem \"B\"\n icon\n", "db.txt:3: expected: icon VALUE"},
-        MalformedCase{"define \"X\" Text\n", "db.txt:1: unknown property type 'Text' (Boolean, Integer, Float or ItemId)"},
+        MalformedCase{"define \"X\" Text\n",
+                      "db.txt:1: unknown property type 'Text' (Boolean, Integer, Float or ItemId)"},
         MalformedCase{"define \"X\" Float\ndefine \"X\" Float\n", "db.txt:2: property 'X' is defined twice"},
         MalformedCase{"category \"A\"\nitem \"B\"\n property \"Y\" 3\n",
                       "db.txt:3: property 'Y' has no type: define it first or give its type"},
         MalformedCase{"define \"F\" Boolean\ncategory \"A\"\nitem \"B\"\n property \"F\" random 0 1\n",
                       "db.txt:4: only Integer and Float properties can be random"},
-        MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float random 1\n", "db.txt:3: expected: random MIN MAX"},
-        MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float 1 2\n", "db.txt:3: property 'R' takes one value"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float random 1\n",
+                      "db.txt:3: expected: random MIN MAX"},
+        MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float 1 2\n",
+                      "db.txt:3: property 'R' takes one value"},
         MalformedCase{"category \"A\"\nitem \"B\"\n property \"R\" Float x\n",
                       "db.txt:3: the value of 'R' must be a number, not 'x'"},
         // Values a type cannot hold.
@@ -263,7 +266,7 @@ TEST(ItemDatabaseTextTest, ValuesEachTypeCanHold)
         const char* property;
         float expected;
     };
-    const Case cases[] = {{"Boolean true", 1}, {"Boolean 0", 0},     {"Integer -3", -3},
+    const Case cases[] = {{"Boolean true", 1}, {"Boolean 0", 0},    {"Integer -3", -3},
                           {"Float 1.5", 1.5f}, {"Float -2e1", -20}, {"ItemId -9999999", -9999999}};
     for (const Case& c : cases)
     {

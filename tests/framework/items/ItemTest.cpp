@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Travane;
@@ -17,8 +17,7 @@ namespace
 {
 
 class ItemTest : public fwtest::ItemDatabaseFixture
-{
-};
+{};
 
 ItemPropertyInfo Template(ItemPropertyType type, float fixed, bool random = false, hf::Vec2 range = {})
 {
@@ -32,7 +31,10 @@ ItemPropertyInfo Template(ItemPropertyType type, float fixed, bool random = fals
 }
 
 template <class List>
-concept Resizable = requires(List list) { list.resize(0); };
+concept Resizable = requires(List list)
+{
+    list.resize(0);
+};
 
 // Records every slot notification.
 struct SlotLog
@@ -51,8 +53,8 @@ TEST_F(ItemTest, StackSizeAtCreation)
         int count;
         int expected;
     };
-    for (const Case c : {Case{"9mm", 0, 1}, Case{"9mm", -4, 1}, Case{"9mm", 3, 3}, Case{"9mm", 9, 5},
-                         Case{"Pistol", 2, 1}})
+    for (const Case c :
+         {Case{"9mm", 0, 1}, Case{"9mm", -4, 1}, Case{"9mm", 3, 3}, Case{"9mm", 9, 5}, Case{"Pistol", 2, 1}})
     {
         ItemPtr item = Item::Create(c.item, c.count);
         ASSERT_TRUE(item);

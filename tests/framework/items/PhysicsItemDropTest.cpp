@@ -1,9 +1,9 @@
 #include "framework/items/InventoryHumanoidControl.h"
 #include "framework/items/PhysicsItemDropWorld.h"
 
-#include "framework/SceneFixture.h"
 #include "framework/core/Humanoid.h"
 #include "framework/items/ItemTestDatabase.h"
+#include "framework/SceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -45,7 +45,9 @@ protected:
         });
         auto world = std::make_shared<PhysicsItemDropWorld>(
             scene(), [this](const std::string& name) { return name == "Pickup_Pistol" ? pickupTemplate : nullptr; },
-            [this](hf::GameObject& pickup, const ItemPtr& item) { handed.push_back({&pickup, item}); });
+            [this](hf::GameObject& pickup, const ItemPtr& item) {
+                handed.push_back({&pickup, item});
+            });
         o.addComponent<InventoryHumanoidControl>([&](InventoryHumanoidControl& c) {
             c.m_DropWorld = world;
             c.m_WallsLayer = 1u << kWallLayer;

@@ -1,7 +1,7 @@
 #include "framework/player/CameraPhysicsHandler.h"
 
-#include "framework/SceneFixture.h"
 #include "framework/core/Player.h"
+#include "framework/SceneFixture.h"
 #include "platform/core/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +104,8 @@ TEST_F(CameraRig, ExplosionsShakeInsideTheirRadiusOnly)
     {
         SCOPED_TRACE(c.distance);
         const std::size_t before = camera->RunningShakes();
-        ShakeManager::ShakeEvent().Send(
-            ShakeEventData(camera->transform().position() + hf::Vec3{c.distance, 0, 0}, 10.0f, 1.0f,
-                           ShakeType::Explosion));
+        ShakeManager::ShakeEvent().Send(ShakeEventData(camera->transform().position() + hf::Vec3{c.distance, 0, 0},
+                                                       10.0f, 1.0f, ShakeType::Explosion));
         EXPECT_EQ(camera->RunningShakes() - before, c.shakes);
     }
     frames(6);
@@ -118,8 +117,7 @@ TEST_F(CameraRig, ExplosionsShakeInsideTheirRadiusOnly)
 TEST_F(CameraRig, QueuedKicksDueInTheSameFrameAreAllApplied)
 {
     camera->PlayDelayedCameraForces(nullptr);
-    const std::vector<DelayedCameraForce> kicks{{0.05f, SpringForce({1, 0, 0}, 1)},
-                                                {0.05f, SpringForce({2, 0, 0}, 1)}};
+    const std::vector<DelayedCameraForce> kicks{{0.05f, SpringForce({1, 0, 0}, 1)}, {0.05f, SpringForce({2, 0, 0}, 1)}};
     camera->PlayDelayedCameraForces(&kicks);
     while (camera->QueuedCamForces() == 2)
         frames(1);

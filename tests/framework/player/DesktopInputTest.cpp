@@ -3,9 +3,9 @@
 #include "framework/player/PlayerInput_PC.h"
 #include "framework/player/PlayerVitals.h"
 
-#include "PlayerRig.h"
 #include "platform/core/InputEvent.h"
 #include "platform/input/Input.h"
+#include "PlayerRig.h"
 
 #include <gtest/gtest.h>
 

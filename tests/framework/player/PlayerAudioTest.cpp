@@ -1,8 +1,8 @@
 #include "framework/player/PlayerAudio.h"
 
-#include "framework/SceneFixture.h"
 #include "framework/core/Player.h"
 #include "framework/player/ShakeManager.h"
+#include "framework/SceneFixture.h"
 #include "framework/world/PoolingManager.h"
 #include "framework/world/SurfaceIdentity.h"
 #include "framework/world/SurfaceManager.h"
@@ -51,12 +51,11 @@ struct Audio : ::testing::Test
         floor.addComponent<Travane::SurfaceIdentity>([](Travane::SurfaceIdentity& s) { s.m_Surface = "Metal"; });
         hf::GameObject& managers = f.object("Managers");
         managers.addComponent<Travane::PoolingManager>();
-        surfaces = &managers.addComponent<Travane::SurfaceManager>([](Travane::SurfaceManager& m) {
-            m.m_ResourceDirectory = "/nonexistent/";
-        });
+        surfaces = &managers.addComponent<Travane::SurfaceManager>(
+            [](Travane::SurfaceManager& m) { m.m_ResourceDirectory = "/nonexistent/"; });
         std::vector<std::string> errors;
-        surfaces->Build({*Travane::ParseSurfaceText("surface Metal\nSoftFootstep\nHardFootstep\nFallImpact", "m",
-                                                     errors)});
+        surfaces->Build(
+            {*Travane::ParseSurfaceText("surface Metal\nSoftFootstep\nHardFootstep\nFallImpact", "m", errors)});
         hf::AudioSource& own = body.addComponent<hf::AudioSource>([](hf::AudioSource& s) { s.playOnAwake = false; });
         audio = &body.addComponent<Travane::PlayerAudio>([&](Travane::PlayerAudio& a) {
             a.m_AudioSource = hf::Ref<hf::AudioSource>(&own);

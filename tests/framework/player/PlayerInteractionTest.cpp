@@ -1,8 +1,8 @@
-#include "framework/player/InteractiveObject.h"
 #include "framework/player/PlayerInteraction.h"
+#include "framework/player/InteractiveObject.h"
 
-#include "framework/SceneFixture.h"
 #include "framework/core/Player.h"
+#include "framework/SceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -76,8 +76,7 @@ struct EyeRig
 };
 
 struct Interaction : ::testing::Test, EyeRig
-{
-};
+{};
 
 TEST_F(Interaction, ObjectsWithinTheAngleAreChosenAndTheNearestToTheCentreWins)
 {

@@ -3,8 +3,8 @@
 #include "framework/player/PlayerCamera.h"
 #include "framework/player/RootHeightHandler.h"
 
-#include "framework/SceneFixture.h"
 #include "framework/core/Player.h"
+#include "framework/SceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"

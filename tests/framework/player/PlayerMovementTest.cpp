@@ -37,8 +37,7 @@ struct SpeedCase
 };
 
 class SpeedRule : public ::testing::TestWithParam<SpeedCase>
-{
-};
+{};
 
 TEST_P(SpeedRule, PicksTheBaseSpeedByDirection)
 {

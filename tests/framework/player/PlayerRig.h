@@ -3,10 +3,10 @@
 // body (Player, character controller 1.8 m x 0.35 m, movement motor) at the
 // origin, and helpers to add blocks and run frames at 60 per second. Tests
 // add the other player components they need before start().
-#include "framework/SceneFixture.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/Player.h"
 #include "framework/player/PlayerMovement.h"
+#include "framework/SceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"

@@ -7,12 +7,12 @@
 #include "framework/player/PlayerDeath.h"
 #include "framework/player/PlayerVitals.h"
 
-#include "PlayerRig.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/UiImage.h"
+#include "PlayerRig.h"
 
 #include <gtest/gtest.h>
 
@@ -401,7 +401,8 @@ TEST_F(DeathTest, RespawnsAtTheSpawnPointWithFullHealth)
 {
     hf::GameObject& spawn = object("SpawnPoints");
     spawn.transform().setPosition({6, 1.5f, -4});
-    spawn.addComponent<PlayerSpawnPoints>([](PlayerSpawnPoints& p) { p.m_GroundLayerMask = hf::LayerMask::Everything; });
+    spawn.addComponent<PlayerSpawnPoints>(
+        [](PlayerSpawnPoints& p) { p.m_GroundLayerMask = hf::LayerMask::Everything; });
     object("GameManager").addComponent<GameManager>();
     frames(2);
     hf::Vec3 placed;

@@ -89,8 +89,8 @@ struct Surfaces : ::testing::Test
         auto metal = Travane::ParseSurfaceText("surface Metal\ntextures Steel\nSoftFootstep body=ring\n"
                                                "BulletHit body=ring particles=3",
                                                "metal.txt", errors);
-        auto wood = Travane::ParseSurfaceText("surface Wood\ntextures Oak\nSoftFootstep body=knock", "wood.txt",
-                                              errors);
+        auto wood =
+            Travane::ParseSurfaceText("surface Wood\ntextures Oak\nSoftFootstep body=knock", "wood.txt", errors);
         manager->Build({*metal, *wood});
     }
 
@@ -128,12 +128,12 @@ TEST_F(Surfaces, TheSurfaceOfAHitFollowsIdentityThenTextureThenDefault)
     };
     hf::GameObject& bare = f.object("Bare");
     bare.addComponent<hf::BoxCollider>();
-    EXPECT_EQ(surfaceOf(identity("Wood")), "Wood");     // the identity wins over the texture
-    EXPECT_EQ(surfaceOf(identity("Marble")), "none");   // an unknown name plays nothing, default or not
+    EXPECT_EQ(surfaceOf(identity("Wood")), "Wood");   // the identity wins over the texture
+    EXPECT_EQ(surfaceOf(identity("Marble")), "none"); // an unknown name plays nothing, default or not
     EXPECT_EQ(surfaceOf(identity("")), "none");
     EXPECT_EQ(surfaceOf(textured("Steel")), "Metal");
-    EXPECT_EQ(surfaceOf(textured("Granite")), "Wood");  // unregistered: the default
-    EXPECT_EQ(surfaceOf(bare), "Wood");                 // no renderer: the default
+    EXPECT_EQ(surfaceOf(textured("Granite")), "Wood"); // unregistered: the default
+    EXPECT_EQ(surfaceOf(bare), "Wood");                // no renderer: the default
 }
 
 TEST_F(Surfaces, OnATerrainTheDominantLayerAtTheHitNamesTheSurface)

@@ -42,8 +42,7 @@ public:
 };
 
 class AnimatorStates : public ::testing::Test, public AnimationFixture
-{
-};
+{};
 
 } // namespace
 
@@ -168,10 +167,12 @@ TEST_F(AnimatorStates, ConditionsChooseTheTransition)
         {"float at threshold is not above", [](Animator& a) { a.setFloat("Speed", 0.5f); }, "Idle"},
         {"int equal", [](Animator& a) { a.setInteger("Mode", 2); }, "Attack"},
         {"int other", [](Animator& a) { a.setInteger("Mode", 3); }, "Idle"},
-        {"any-state bool wins over the state's own", [](Animator& a) {
+        {"any-state bool wins over the state's own",
+         [](Animator& a) {
              a.setBool("Jumping", true);
              a.setFloat("Speed", 1.0f);
-         }, "Jump"},
+         },
+         "Jump"},
     };
     for (const Case& c : cases)
     {

@@ -48,18 +48,12 @@ TEST(AudioMath, RolloffCurvesAtMinBetweenMaxAndBeyond)
     };
     // min 2 m, max 10 m.
     const Case cases[] = {
-        {AudioRolloff::Logarithmic, 0.0f, 1.0f},
-        {AudioRolloff::Logarithmic, 2.0f, 1.0f},
-        {AudioRolloff::Logarithmic, 4.0f, 0.5f},
-        {AudioRolloff::Logarithmic, 8.0f, 0.25f},
-        {AudioRolloff::Logarithmic, 10.0f, 0.2f},
-        {AudioRolloff::Logarithmic, 50.0f, 0.2f}, // holds its level past max
-        {AudioRolloff::Linear, 0.0f, 1.0f},
-        {AudioRolloff::Linear, 2.0f, 1.0f},
-        {AudioRolloff::Linear, 6.0f, 0.5f},
-        {AudioRolloff::Linear, 8.0f, 0.25f},
-        {AudioRolloff::Linear, 10.0f, 0.0f},
-        {AudioRolloff::Linear, 50.0f, 0.0f},
+        {AudioRolloff::Logarithmic, 0.0f, 1.0f},  {AudioRolloff::Logarithmic, 2.0f, 1.0f},
+        {AudioRolloff::Logarithmic, 4.0f, 0.5f},  {AudioRolloff::Logarithmic, 8.0f, 0.25f},
+        {AudioRolloff::Logarithmic, 10.0f, 0.2f}, {AudioRolloff::Logarithmic, 50.0f, 0.2f}, // holds its level past max
+        {AudioRolloff::Linear, 0.0f, 1.0f},       {AudioRolloff::Linear, 2.0f, 1.0f},
+        {AudioRolloff::Linear, 6.0f, 0.5f},       {AudioRolloff::Linear, 8.0f, 0.25f},
+        {AudioRolloff::Linear, 10.0f, 0.0f},      {AudioRolloff::Linear, 50.0f, 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(rolloffGain(c.mode, c.distance, 2.0f, 10.0f), c.expected, 1e-5f)

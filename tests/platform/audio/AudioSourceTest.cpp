@@ -1,6 +1,6 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioService.h"
-#include "platform/audio/AudioSource.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,7 +173,8 @@ TEST_F(AudioSourceTest, TheListenerEnabledLastIsHeard)
 TEST_F(AudioSourceTest, MisconfigurationIsLoggedNotFatal)
 {
     LogCapture log;
-    AudioSource& src = source("radio", constantClip("static", 1.0f), [](AudioSource& s) { s.setOutputGroup("Voices"); });
+    AudioSource& src =
+        source("radio", constantClip("static", 1.0f), [](AudioSource& s) { s.setOutputGroup("Voices"); });
     EXPECT_TRUE(log.contains("no mixer group \"Voices\""));
     frames(1);
     EXPECT_EQ(snap().voices[0].group, "Master");

@@ -114,9 +114,9 @@ TEST_F(MixerTest, OneShotsOverlapOnTheSameSource)
     engine.playOneShot(v, shot);
     auto b = render(1200);
     EXPECT_FLOAT_EQ(left(a, 399), 0.25f);
-    EXPECT_FLOAT_EQ(left(b, 0), 0.5f);     // both
+    EXPECT_FLOAT_EQ(left(b, 0), 0.5f); // both
     EXPECT_FLOAT_EQ(left(b, 599), 0.5f);
-    EXPECT_FLOAT_EQ(left(b, 600), 0.25f);  // first ended at 1000
+    EXPECT_FLOAT_EQ(left(b, 600), 0.25f); // first ended at 1000
     EXPECT_FLOAT_EQ(left(b, 999), 0.25f);
     EXPECT_EQ(soundingFrames(b), 1000);
     EXPECT_FALSE(engine.isPlaying(v)); // one-shots are not the source's clip
@@ -349,8 +349,7 @@ TEST_F(MixerTest, SpatialBlendDistanceAndPan)
         {"3D ahead, linear", 1.0f, AudioRolloff::Linear, {0, 0, 6}, {}, 0.5f, 0.5f},
         {"3D beyond max, linear", 1.0f, AudioRolloff::Linear, {0, 0, 12}, {}, 0.0f, 0.0f},
         {"half blend", 0.5f, AudioRolloff::Logarithmic, {4, 0, 0}, {}, 0.75f * (1.0f - kPanDepth * 0.5f), 0.75f},
-        {"listener turned round", 1.0f, AudioRolloff::Logarithmic, {4, 0, 0}, Quat::euler(0, 180, 0), 0.5f,
-         0.5f * far},
+        {"listener turned round", 1.0f, AudioRolloff::Logarithmic, {4, 0, 0}, Quat::euler(0, 180, 0), 0.5f, 0.5f * far},
     };
     for (const Case& c : cases)
     {

@@ -7,8 +7,7 @@ using namespace hf::test;
 using Lines = std::vector<std::string>;
 
 class Lifecycle : public ::testing::Test, public RuntimeFixture
-{
-};
+{};
 
 TEST_F(Lifecycle, FirstFramesInOrder)
 {
@@ -17,8 +16,8 @@ TEST_F(Lifecycle, FirstFramesInOrder)
     EXPECT_EQ(trace.take(), (Lines{"a:awake", "a:enable", "b:awake", "b:enable"}));
     // 1/50 s frames: exactly one physics step each, before the updates.
     frames(1, 0.02);
-    EXPECT_EQ(trace.take(), (Lines{"a:start", "b:start", "a:fixed", "b:fixed", "a:update", "b:update", "a:late",
-                                   "b:late"}));
+    EXPECT_EQ(trace.take(),
+              (Lines{"a:start", "b:start", "a:fixed", "b:fixed", "a:update", "b:update", "a:late", "b:late"}));
 }
 
 TEST_F(Lifecycle, BatchAwakensAfterTheWholeTemplateIsBuilt)
@@ -43,7 +42,7 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime)
         int frames;
         int expectedSteps;
     } cases[] = {
-        {1.0 / 60.0, 1.0f, 60, 50}, {0.02, 1.0f, 10, 10},   {0.05, 1.0f, 4, 10},
+        {1.0 / 60.0, 1.0f, 60, 50}, {0.02, 1.0f, 10, 10},      {0.05, 1.0f, 4, 10},
         {1.0 / 60.0, 0.5f, 60, 25}, {1.0 / 60.0, 0.0f, 60, 0}, {1.0 / 30.0, 2.0f, 15, 50},
     };
     for (auto& c : cases)
@@ -179,7 +178,8 @@ TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivation)
     EXPECT_TRUE(trace.take().empty());
     o.setActive(true);
     frames(1);
-    EXPECT_EQ(trace.take(), (Lines{"late:awake", "late:enable", "late:start", "late:fixed", "late:update", "late:late"}));
+    EXPECT_EQ(trace.take(),
+              (Lines{"late:awake", "late:enable", "late:start", "late:fixed", "late:update", "late:late"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentStartsWhenEnabled)
@@ -195,9 +195,8 @@ TEST_F(Lifecycle, DisabledComponentStartsWhenEnabled)
 
 TEST_F(Lifecycle, SceneLoadReplacesObjectsAtFrameEnd)
 {
-    rt.scenes().registerScene({"next", 5, [&](Scene& s) {
-                                   s.createObject("n").addComponent<Tracer>([&](Tracer& t) { t.trace = &trace; });
-                               }});
+    rt.scenes().registerScene(
+        {"next", 5, [&](Scene& s) { s.createObject("n").addComponent<Tracer>([&](Tracer& t) { t.trace = &trace; }); }});
     traced("old");
     Ref<Tracer> oldRef(*scene().find("old")->getComponent<Tracer>());
     frames(1);

@@ -1,5 +1,5 @@
-#include "platform/core/AnimationCurve.h"
 #include "platform/core/Math.h"
+#include "platform/core/AnimationCurve.h"
 #include "platform/core/Noise.h"
 #include "platform/core/Random.h"
 

@@ -1,5 +1,5 @@
-#include "RuntimeFixture.h"
 #include "platform/core/Log.h"
+#include "RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ TEST_F(Sequences, WaitKinds)
 {
     runner.startSequence(runner.C_Waits());
     frames(12); // 1/60 s frames: 0.1 s is six frames later
-    EXPECT_EQ(runner.log, (std::vector<std::string>{"begin@0", "frame@1", "seconds@7", "zero@8", "negative@9",
-                                                    "end@9", "fixed@10"}));
+    EXPECT_EQ(runner.log, (std::vector<std::string>{"begin@0", "frame@1", "seconds@7", "zero@8", "negative@9", "end@9",
+                                                    "fixed@10"}));
 }
 
 TEST_F(Sequences, NestedSequenceRunsToItsEnd)

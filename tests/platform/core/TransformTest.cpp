@@ -1,5 +1,5 @@
-#include "RuntimeFixture.h"
 #include "platform/core/Extensions.h"
+#include "RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f)
     EXPECT_NEAR(a.z, b.z, eps);
 }
 class Transforms : public ::testing::Test, public RuntimeFixture
-{
-};
+{};
 } // namespace
 
 TEST_F(Transforms, ChildPoseComposesWithParent)

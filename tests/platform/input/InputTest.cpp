@@ -13,8 +13,7 @@ namespace
 {
 
 class InputLayer : public UiFixture
-{
-};
+{};
 
 TEST_F(InputLayer, KeysArePressedForOneFrameHeldAndReleased)
 {
@@ -59,13 +58,9 @@ TEST_F(InputLayer, AxesFromKeys)
         float horizontal, vertical;
     };
     const Case cases[] = {
-        {{}, 0, 0},
-        {{"D"}, 1, 0},
-        {{"A"}, -1, 0},
-        {{"W", "Left"}, -1, 1},
-        {{"S", "Right"}, 1, -1},
-        {{"A", "D"}, 0, 0},      // opposite keys cancel
-        {{"Up", "W"}, 0, 1},     // both keys of a direction count once
+        {{}, 0, 0},          {{"D"}, 1, 0}, {{"A"}, -1, 0}, {{"W", "Left"}, -1, 1}, {{"S", "Right"}, 1, -1},
+        {{"A", "D"}, 0, 0},  // opposite keys cancel
+        {{"Up", "W"}, 0, 1}, // both keys of a direction count once
     };
     for (const Case& c : cases)
     {
@@ -196,7 +191,7 @@ TEST_F(InputLayer, GameControllerFeedsTheSameAxesAndButtons)
     GamepadState pad;
     pad.connected = true;
     pad.axes[size_t(GamepadAxis::LeftX)] = 0.6f;
-    pad.axes[size_t(GamepadAxis::LeftY)] = -0.1f; // inside the dead zone
+    pad.axes[size_t(GamepadAxis::LeftY)] = -0.1f;  // inside the dead zone
     pad.axes[size_t(GamepadAxis::RightY)] = -0.5f; // stick up
     pad.buttons[size_t(GamepadButton::South)] = true;
     input_->setGamepad(0, pad);
@@ -236,7 +231,10 @@ class Counter : public Component
     HF_COMPONENT(Counter)
 public:
     int plays = 0;
-    void awake() override { registerMethod("PlayGame", [this] { ++plays; }); }
+    void awake() override
+    {
+        registerMethod("PlayGame", [this] { ++plays; });
+    }
 };
 
 TEST_F(InputLayer, ScriptedClickOnANamedButtonRunsItsOperation)

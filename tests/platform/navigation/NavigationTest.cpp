@@ -1,9 +1,9 @@
 #include "MazeFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>

@@ -122,7 +122,7 @@ TEST(PhysicsContacts, CallbacksMayDestroyOrDeactivateEitherObject)
         EXPECT_LE(s.count("player:triggerEnter:coin"), 1);
         if (c.exitHeard)
         {
-                EXPECT_EQ(s.count(c.exitHeard), 1);
+            EXPECT_EQ(s.count(c.exitHeard), 1);
         }
         s.steps(5);
     }

@@ -1,8 +1,8 @@
 #include "PhysicsFixture.h"
 
 #include "../navigation/MazeFixture.h"
-#include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/navigation/NavMeshSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -34,10 +34,7 @@ TerrainData sampleTerrain()
     return d;
 }
 
-HeightGrid gridOf(const TerrainData& d)
-{
-    return {d.countX(), d.countZ(), d.size.x, d.size.y, d.heightsInMetres()};
-}
+HeightGrid gridOf(const TerrainData& d) { return {d.countX(), d.countZ(), d.size.x, d.size.y, d.heightsInMetres()}; }
 } // namespace
 
 TEST(HeightfieldCollider, RayDownHitsTheTerrainHeight)
@@ -53,10 +50,10 @@ TEST(HeightfieldCollider, RayDownHitsTheTerrainHeight)
         const char* what;
         float x, z; // local to the corner
     } cases[] = {
-        {"near corner", 0.01f, 0.01f},      {"far corner", 19.99f, 29.99f},   {"near x edge", 0.01f, 17.3f},
-        {"far x edge", 19.99f, 7.7f},       {"near z edge", 5.5f, 0.01f},     {"far z edge", 13.1f, 29.99f},
-        {"flat middle", 3.3f, 12.9f},       {"on the slope", 12.7f, 9.1f},    {"slope foot", 8.0f, 4.4f},
-        {"grid point on slope", 14.0f, 20.0f}, {"bump peak", 18.0f, 26.0f}, {"cell split line", 15.0f, 5.0f},
+        {"near corner", 0.01f, 0.01f},         {"far corner", 19.99f, 29.99f}, {"near x edge", 0.01f, 17.3f},
+        {"far x edge", 19.99f, 7.7f},          {"near z edge", 5.5f, 0.01f},   {"far z edge", 13.1f, 29.99f},
+        {"flat middle", 3.3f, 12.9f},          {"on the slope", 12.7f, 9.1f},  {"slope foot", 8.0f, 4.4f},
+        {"grid point on slope", 14.0f, 20.0f}, {"bump peak", 18.0f, 26.0f},    {"cell split line", 15.0f, 5.0f},
     };
     for (const Case& k : cases)
     {

@@ -1,6 +1,6 @@
 #include "platform/core/Runtime.h"
-#include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/HeightfieldCollider.h"
 
 #include <gtest/gtest.h>

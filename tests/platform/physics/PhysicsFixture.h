@@ -22,7 +22,10 @@ class ContactLog : public Component
 public:
     std::vector<std::string>* lines = nullptr;
     std::string who() const { return gameObject().name(); }
-    void add(const char* what, const Collider& other) { lines->push_back(who() + ":" + what + ":" + other.gameObject().name()); }
+    void add(const char* what, const Collider& other)
+    {
+        lines->push_back(who() + ":" + what + ":" + other.gameObject().name());
+    }
     void onTriggerEnter(Collider& c) override { add("triggerEnter", c); }
     void onTriggerExit(Collider& c) override { add("triggerExit", c); }
     void onCollisionEnter(const Collision& c) override

@@ -23,7 +23,8 @@ TEST(PhysicsQuery, RaycastReportsTheNearestHitWithItsDetails)
 {
     QueryScene s;
     RaycastHit hit;
-    ASSERT_TRUE(s.world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Everything, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(
+        s.world().raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Everything, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider.get(), &s.layered);
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 4.0f, 1e-3f);
@@ -61,7 +62,7 @@ TEST(PhysicsQuery, LayerMaskAndTriggerHandlingChooseWhatIsHit)
         EXPECT_EQ(any, c.expected != nullptr);
         if (any && c.expected)
         {
-                EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+            EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
         }
 
         RaycastHit sphereHit;
@@ -69,7 +70,7 @@ TEST(PhysicsQuery, LayerMaskAndTriggerHandlingChooseWhatIsHit)
         EXPECT_EQ(swept, c.expected != nullptr);
         if (swept && c.expected)
         {
-                EXPECT_EQ(sphereHit.collider->gameObject().name(), c.expected);
+            EXPECT_EQ(sphereHit.collider->gameObject().name(), c.expected);
         }
     }
 }
@@ -94,7 +95,8 @@ TEST(PhysicsQuery, MaximumDistanceLineCastAndIgnoreRaycastLayer)
 TEST(PhysicsQuery, RaycastAllIsSortedByDistance)
 {
     QueryScene s;
-    auto hits = s.world().raycastAll({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Everything, QueryTriggerInteraction::Collide);
+    auto hits =
+        s.world().raycastAll({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Everything, QueryTriggerInteraction::Collide);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].collider.get(), &s.sensor);
     EXPECT_EQ(hits[1].collider.get(), &s.layered);
@@ -219,8 +221,7 @@ TEST(PhysicsQuery, QueriesLeaveOutTheCallersColliderOrBody)
     CharacterController& capsule = s.controller({0, 0, 0});
     GameObject& crateObject = s.object("crate", {0, 1, 3});
     auto& crateBox = crateObject.addComponent<BoxCollider>();
-    auto& crateSphere =
-        crateObject.addComponent<SphereCollider>([](SphereCollider& c) { c.center = {0, 0, 0.5f}; });
+    auto& crateSphere = crateObject.addComponent<SphereCollider>([](SphereCollider& c) { c.center = {0, 0, 0.5f}; });
     auto& crate = crateObject.addComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
     s.world().syncTransforms();
 
@@ -248,7 +249,8 @@ TEST(PhysicsQuery, QueriesLeaveOutTheCallersColliderOrBody)
         ASSERT_TRUE(s.world().raycast(origin, forward, hit, 100, LayerMask::Everything, triggers, c.ignore));
         EXPECT_EQ(hit.collider.get(), c.first);
         std::vector<const Collider*> all;
-        for (const RaycastHit& h : s.world().raycastAll(origin, forward, 100, LayerMask::Everything, triggers, c.ignore))
+        for (const RaycastHit& h :
+             s.world().raycastAll(origin, forward, 100, LayerMask::Everything, triggers, c.ignore))
             all.push_back(h.collider.get());
         EXPECT_EQ(all, c.all);
         // The sweep starts inside the capsule either way; what it meets first does not change.

@@ -104,7 +104,7 @@ TEST(Rigidbody, ExplosionPushesAwayWithLinearFalloff)
         EXPECT_NEAR(v.length(), c.expectedSpeed, 1e-3f);
         if (c.expectedSpeed > 0)
         {
-                EXPECT_NEAR(Vec3::dot(v.normalized(), c.direction), 1.0f, 1e-3f);
+            EXPECT_NEAR(Vec3::dot(v.normalized(), c.direction), 1.0f, 1e-3f);
         }
     }
 }

@@ -1,8 +1,8 @@
+#include "platform/render/CameraBrain.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ protected:
                                        player = &s.createObject("PlayerCamera").addComponent<Camera>();
                                        GameObject& brainObj = s.createObject("TourCamera");
                                        tourCam = &brainObj.addComponent<Camera>([](Camera& c) { c.depth = 5; });
-                                       brain = &brainObj.addComponent<CameraBrain>([](CameraBrain& b) { b.blendTime = 1.0f; });
+                                       brain = &brainObj.addComponent<CameraBrain>(
+                                           [](CameraBrain& b) { b.blendTime = 1.0f; });
                                        a = &addVcam(s, "A", {0, 0, 0}, 50);
                                        b = &addVcam(s, "B", {10, 0, 0}, 70);
                                        b->gameObject().setActive(false);

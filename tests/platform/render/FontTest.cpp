@@ -1,6 +1,6 @@
+#include "platform/render/Font.h"
 #include "platform/core/Log.h"
 #include "platform/render/Draw2D.h"
-#include "platform/render/Font.h"
 
 #include <gtest/gtest.h>
 

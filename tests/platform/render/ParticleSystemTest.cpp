@@ -1,9 +1,8 @@
+#include "platform/render/ParticleSystem.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
-#include "platform/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +16,8 @@ class Particles : public ::testing::Test
 protected:
     ParticleSystem& make(std::function<void(ParticleSystem&)> init)
     {
-        rt.scenes().registerScene({"p", -1, [&](Scene& s) {
-                                       ps = &s.createObject("Emitter").addComponent<ParticleSystem>(init);
-                                   }});
+        rt.scenes().registerScene(
+            {"p", -1, [&](Scene& s) { ps = &s.createObject("Emitter").addComponent<ParticleSystem>(init); }});
         rt.scenes().loadSceneNow("p");
         return *ps;
     }
@@ -141,11 +139,12 @@ TEST_F(Particles, LocalSpaceParticlesMoveWithTheEmitter)
         Runtime local;
         ParticleSystem* sys = nullptr;
         local.scenes().registerScene({"p", -1, [&](Scene& s) {
-                                          sys = &s.createObject("E").addComponent<ParticleSystem>([&](ParticleSystem& p) {
-                                              p.emissionRate = 0;
-                                              p.startSpeed = 0;
-                                              p.simulationSpace = space;
-                                          });
+                                          sys =
+                                              &s.createObject("E").addComponent<ParticleSystem>([&](ParticleSystem& p) {
+                                                  p.emissionRate = 0;
+                                                  p.startSpeed = 0;
+                                                  p.simulationSpace = space;
+                                              });
                                       }});
         local.scenes().loadSceneNow("p");
         sys->emit(1);

@@ -58,7 +58,6 @@ inline Light& addLight(Scene& s, LightType type, Vec3 pos, Vec3 lookAt, float in
     });
 }
 
-
 class OffscreenRender : public ::testing::Test
 {
 protected:

@@ -1,3 +1,4 @@
+#include "platform/render/RenderFrame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -7,7 +8,6 @@
 #include "platform/render/ImageEffects.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +72,9 @@ TEST_F(Frame, ObjectsOutsideTheViewAreCulled)
     auto m = Material::create("M");
     load([&](Scene& s) {
         box(s, {0, 0, 0}, m);
-        box(s, {0, 0, -20}, m);  // behind the camera
-        box(s, {200, 0, 0}, m);  // far to the side
-        box(s, {0, 0, 500}, m);  // beyond the far plane
+        box(s, {0, 0, -20}, m); // behind the camera
+        box(s, {200, 0, 0}, m); // far to the side
+        box(s, {0, 0, 500}, m); // beyond the far plane
     });
     RenderFrame f = frame();
     EXPECT_EQ(f.opaque.size(), 1u);

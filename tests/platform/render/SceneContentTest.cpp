@@ -19,9 +19,10 @@ TEST(Meshes, PrimitivesHaveConsistentArraysAndExpectedBounds)
         std::shared_ptr<Mesh> mesh;
         Vec3 size;
     };
-    for (const Case& c : {Case{"box", Meshes::box({2, 1, 3}), {2, 1, 3}}, Case{"plane", Meshes::plane(4, 6, 3), {4, 0, 6}},
-                          Case{"quad", Meshes::quad(2, 1), {2, 1, 0}}, Case{"cylinder", Meshes::cylinder(0.5f, 2), {1, 2, 1}},
-                          Case{"sphere", Meshes::sphere(0.5f), {1, 1, 1}}, Case{"capsule", Meshes::capsule(0.5f, 2), {1, 2, 1}}})
+    for (const Case& c :
+         {Case{"box", Meshes::box({2, 1, 3}), {2, 1, 3}}, Case{"plane", Meshes::plane(4, 6, 3), {4, 0, 6}},
+          Case{"quad", Meshes::quad(2, 1), {2, 1, 0}}, Case{"cylinder", Meshes::cylinder(0.5f, 2), {1, 2, 1}},
+          Case{"sphere", Meshes::sphere(0.5f), {1, 1, 1}}, Case{"capsule", Meshes::capsule(0.5f, 2), {1, 2, 1}}})
     {
         const Mesh& m = *c.mesh;
         EXPECT_EQ(m.normals.size(), m.positions.size()) << c.name;
@@ -52,8 +53,9 @@ TEST(ProceduralTextures, AreDeterministicAndTileAcrossTheirEdges)
     EXPECT_NE(ProceduralTextures::concrete(64, 10)->image().rgba, a->image().rgba);
     for (float y : {0.1f, 0.37f, 0.8f})
         EXPECT_NEAR(tileableNoise(0.0f, y * 8, 8, 3), tileableNoise(8.0f, y * 8, 8, 3), 1e-5f);
-    for (auto tex : {ProceduralTextures::noise(32, 1, Color::black(), Color::white()), ProceduralTextures::brick(32, 1),
-                     ProceduralTextures::tiles(32, 1), ProceduralTextures::paper(32, 1), ProceduralTextures::rust(32, 1)})
+    for (auto tex :
+         {ProceduralTextures::noise(32, 1, Color::black(), Color::white()), ProceduralTextures::brick(32, 1),
+          ProceduralTextures::tiles(32, 1), ProceduralTextures::paper(32, 1), ProceduralTextures::rust(32, 1)})
     {
         EXPECT_EQ(tex->width(), 32);
         EXPECT_FALSE(tex->image().empty());
@@ -84,7 +86,8 @@ TEST(TrailRenderer, PointsExpireAfterTheirLifetime)
     Runtime rt;
     TrailRenderer* trail = nullptr;
     rt.scenes().registerScene({"t", -1, [&](Scene& s) {
-                                   trail = &s.createObject("T").addComponent<TrailRenderer>([](TrailRenderer& t) { t.time = 0.5f; });
+                                   trail = &s.createObject("T").addComponent<TrailRenderer>(
+                                       [](TrailRenderer& t) { t.time = 0.5f; });
                                }});
     rt.scenes().loadSceneNow("t");
     for (int i = 0; i < 10; ++i)
@@ -121,7 +124,8 @@ TEST(HumanoidPoser, FollowsTheAnimatorStateShownOnTop)
     Animator* animator = nullptr;
     rt.scenes().registerScene({"h", -1, [&](Scene& s) {
                                    man = &buildHumanoid(s, "Enemy", {});
-                                   animator = &man->addComponent<Animator>([&](Animator& a) { a.controller = controller; });
+                                   animator =
+                                       &man->addComponent<Animator>([&](Animator& a) { a.controller = controller; });
                                    man->addComponent<HumanoidPoser>();
                                }});
     rt.scenes().loadSceneNow("h");

@@ -78,7 +78,11 @@ TEST_F(StaticFrame, ChangedPiecesAreMergedAgain)
         {"deactivated", [](MeshRenderer& r) { r.gameObject().setActive(false); }, 12},
         {"disabled", [](MeshRenderer& r) { r.setEnabled(false); }, 12},
         {"no longer static", [](MeshRenderer& r) { r.isStatic = false; }, 24},
-        {"moved", [](MeshRenderer& r) { r.transform().setPosition({0, 3, 0}); }, 24},
+        {"moved",
+         [](MeshRenderer& r) {
+             r.transform().setPosition({0, 3, 0});
+         },
+         24},
         {"new mesh", [&](MeshRenderer& r) { r.mesh = ball; }, 12 + ball->triangleCount()},
         {"destroyed", [](MeshRenderer& r) { r.scene().destroy(r.gameObject()); }, 12},
     };
@@ -138,7 +142,8 @@ TEST_F(StaticFrame, MirroredPiecesKeepTheirOutwardWinding)
         const Mesh& m = *f.opaque[0].mesh;
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
         {
-            const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+            const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                       c = m.positions[m.indices[i + 2]];
             const Vec3 centre = (a + b + c) * (1.0f / 3.0f);
             EXPECT_GT(Vec3::dot(Vec3::cross(b - a, c - a), centre), 0.0f) << "mirror " << mirror << " face " << i / 3;
         }

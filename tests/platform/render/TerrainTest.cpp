@@ -30,10 +30,7 @@ TerrainData withLayers(int count, int w, int h, std::vector<float> weights)
     return d;
 }
 
-std::shared_ptr<Texture> plain(Color c)
-{
-    return ProceduralTextures::noise(16, 1, c, c);
-}
+std::shared_ptr<Texture> plain(Color c) { return ProceduralTextures::noise(16, 1, c, c); }
 } // namespace
 
 TEST(TerrainData, HeightIsBilinearBetweenSamplesAndClampedOutside)

@@ -6,9 +6,9 @@
 #include "platform/render/Display.h"
 #include "platform/render/Draw2D.h"
 
-#include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 namespace hf
 {

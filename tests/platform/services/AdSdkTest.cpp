@@ -1,10 +1,10 @@
 // The SDK layer (delivery on the main thread, retired listeners, the
 // initialisation) and the local test network behind it.
+#include "platform/services/AdSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
-#include "platform/services/AdSdk.h"
 #include "platform/services/AdTestNetwork.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,10 @@ struct AdSdkTest : ::testing::Test
         network = owned.get();
         sdk = &rt.addService<AdSdk>(rt.clock(), std::move(owned));
     }
-    Holder& holder(const std::string& name) { return rt.scenes().activeScene()->createObject(name).addComponent<Holder>(); }
+    Holder& holder(const std::string& name)
+    {
+        return rt.scenes().activeScene()->createObject(name).addComponent<Holder>();
+    }
     void frames(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -49,7 +52,9 @@ struct AdSdkTest : ::testing::Test
     {
         RewardedAdEvents& e = sdk->rewarded();
         auto info = [this](const char* kind) {
-            return [this, kind](const std::string& unit, const AdInfo&) { heard.push_back(std::string(kind) + " " + unit); };
+            return [this, kind](const std::string& unit, const AdInfo&) {
+                heard.push_back(std::string(kind) + " " + unit);
+            };
         };
         e.loaded.add(owner, info("loaded"));
         e.loadFailed.add(owner, [this](const std::string& u, const AdErrorInfo& x) {
@@ -75,7 +80,8 @@ TEST_F(AdSdkTest, EventsRaisedOffTheMainThreadArriveOnItAtTheNextFrame)
 {
     Holder& h = holder("Listener");
     std::vector<std::thread::id> threads;
-    sdk->rewarded().loaded.add(h, [&](const std::string&, const AdInfo&) { threads.push_back(std::this_thread::get_id()); });
+    sdk->rewarded().loaded.add(
+        h, [&](const std::string&, const AdInfo&) { threads.push_back(std::this_thread::get_id()); });
     std::thread worker([&] {
         AdEventRecord r;
         r.kind = AdEventKind::Loaded;
@@ -115,9 +121,8 @@ TEST_F(AdSdkTest, AListenerDestroyingAnotherInTheSameEventLeavesItUncalled)
     Holder& first = holder("First");
     Holder& second = holder("Second");
     int secondCalls = 0;
-    sdk->interstitial().loaded.add(first, [&](const std::string&, const AdInfo&) {
-        rt.scenes().activeScene()->destroy(second.gameObject());
-    });
+    sdk->interstitial().loaded.add(
+        first, [&](const std::string&, const AdInfo&) { rt.scenes().activeScene()->destroy(second.gameObject()); });
     sdk->interstitial().loaded.add(second, [&](const std::string&, const AdInfo&) { ++secondCalls; });
     AdEventRecord loaded;
     loaded.format = AdFormat::Interstitial;

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
-#include <ctime>
 #include <unistd.h>
 
 namespace hf
@@ -58,11 +58,10 @@ TEST(DeviceServicesTest, OnlyHttpAndHttpsAddressesReachTheLauncherAsOneArgument)
 
     DeviceServices device;
     std::vector<std::vector<std::string>> launched;
-    device.setUrlLauncher([&](const std::vector<std::string>& argv)
-                          {
-                              launched.push_back(argv);
-                              return true;
-                          });
+    device.setUrlLauncher([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.url);
@@ -154,8 +153,9 @@ TEST(DeviceServicesTest, ReachabilityNames)
 
 TEST(DeviceServicesTest, InterfacesClassifyIntoTheThreeStates)
 {
-    const auto iface = [](std::string name, bool up, bool running, bool loopback, bool routable)
-    { return NetworkInterfaceInfo{std::move(name), up, running, loopback, routable}; };
+    const auto iface = [](std::string name, bool up, bool running, bool loopback, bool routable) {
+        return NetworkInterfaceInfo{std::move(name), up, running, loopback, routable};
+    };
     const auto lo = iface("lo", true, true, true, true);
     const auto eth = iface("eth0", true, true, false, true);
     const auto wlan = iface("wlp2s0", true, true, false, true);
@@ -265,9 +265,9 @@ TEST(DeviceServicesTest, DateTimeTextRoundTripsToTheSecondInEveryZone)
         TimePoint{},
         utc(1969y / 12 / 31, 23, 59, 59),
         utc(2000y / 2 / 29, 12, 0, 0),
-        utc(2026y / 3 / 29, 1, 30, 0),   // summer time starts in central Europe
-        utc(2026y / 10 / 25, 0, 30, 0),  // 02:30 summer time ...
-        utc(2026y / 10 / 25, 1, 30, 0),  // ... and 02:30 winter time
+        utc(2026y / 3 / 29, 1, 30, 0),  // summer time starts in central Europe
+        utc(2026y / 10 / 25, 0, 30, 0), // 02:30 summer time ...
+        utc(2026y / 10 / 25, 1, 30, 0), // ... and 02:30 winter time
         utc(2038y / 1 / 19, 3, 14, 8),
         utc(2026y / 12 / 23, 8, 5, 39) + milliseconds(750),
     };
@@ -350,8 +350,7 @@ TEST(DeviceServicesTest, TheDailyGiftDayIsTwentyFourHoursNotACalendarDay)
     device.setClockOverride(utc(2026y / 12 / 23, 19, 0, 0)); // 20:00 local
     const std::string stored = DeviceServices::formatDateTime(device.now());
 
-    const auto hoursSince = [&](TimePoint now)
-    {
+    const auto hoursSince = [&](TimePoint now) {
         device.setClockOverride(now);
         return DeviceServices::hoursBetween(*DeviceServices::parseDateTime(stored), device.now());
     };

@@ -103,8 +103,8 @@ const std::vector<float> kTrickyFloats = {
     -std::numeric_limits<float>::infinity(),
 };
 
-const std::vector<std::int32_t> kTrickyInts = {0, 1, -1, 2, std::numeric_limits<std::int32_t>::max(),
-                                               std::numeric_limits<std::int32_t>::min()};
+const std::vector<std::int32_t> kTrickyInts = {
+    0, 1, -1, 2, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()};
 
 void fillTricky(PreferencesStore& s)
 {
@@ -271,8 +271,7 @@ TEST_F(PrefsDirTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty)
         s.setString("name", "a");
     }
     const std::string valid = read(file());
-    const auto edited = [&](std::string_view from, std::string_view to)
-    {
+    const auto edited = [&](std::string_view from, std::string_view to) {
         std::string text = valid;
         const auto at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
@@ -338,7 +337,11 @@ TEST_F(PrefsDirTest, WhatIsNoRegularFileIsMovedAsideWithoutBeingRead)
         {"directory", [](const fs::path& p) { fs::create_directory(p); }, "is a directory"},
         {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a named pipe"},
         {"link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "is a device"},
-        {"outsized file", [](const fs::path& p) { write(p, ""); fs::resize_file(p, std::uintmax_t(17) << 20); },
+        {"outsized file",
+         [](const fs::path& p) {
+             write(p, "");
+             fs::resize_file(p, std::uintmax_t(17) << 20);
+         },
          "is larger than 16 MiB"},
     };
     for (const auto& c : cases)
@@ -364,8 +367,7 @@ TEST_F(PrefsDirTest, WhatIsNoRegularFileIsMovedAsideWithoutBeingRead)
 
 TEST_F(PrefsDirTest, EveryTruncationIsDetected)
 {
-    const auto fill = [](PreferencesStore& s)
-    {
+    const auto fill = [](PreferencesStore& s) {
         s.setInt("coins", 1250);
         s.setFloat("volume", 0.75f);
         s.setFloat("sensitivity", 0.2f);
@@ -418,7 +420,10 @@ TEST_F(PrefsDirTest, RepeatedRecoveriesKeepEveryMovedAsideFile)
 
 // The child rewrites a self-consistent state over and over; whenever it is
 // killed, the file must hold one whole state, never a mix or a torn write.
-std::string payload(int generation) { return std::string(16384, char('a' + generation % 26)) + std::to_string(generation); }
+std::string payload(int generation)
+{
+    return std::string(16384, char('a' + generation % 26)) + std::to_string(generation);
+}
 
 void writeGeneration(PreferencesStore& s, int generation)
 {

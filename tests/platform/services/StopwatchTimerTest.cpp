@@ -18,8 +18,8 @@ TEST(StopwatchFormat, MinutesAndSecondsAsAPlayerReadsThem)
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "00:00"}, {0.99, "00:00"}, {7.5, "00:07"}, {59.999, "00:59"},
-        {60, "01:00"}, {187, "03:07"}, {3599, "59:59"}, {4503, "75:03"}, {-3, "00:00"},
+        {0, "00:00"},   {0.99, "00:00"}, {7.5, "00:07"},  {59.999, "00:59"}, {60, "01:00"},
+        {187, "03:07"}, {3599, "59:59"}, {4503, "75:03"}, {-3, "00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StopwatchTimer::format(c.seconds), c.text) << c.seconds;

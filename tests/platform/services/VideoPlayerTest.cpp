@@ -25,8 +25,7 @@ protected:
         clip->frameRate = 10;
         clip->renderFrame = [this](VideoPlayer&, double t) { shown_.push_back(t); };
         clip_ = clip;
-        player_ = &scene_->createObject("video").addComponent<VideoPlayer>(
-            [&](VideoPlayer& p) { p.clip = clip_; });
+        player_ = &scene_->createObject("video").addComponent<VideoPlayer>([&](VideoPlayer& p) { p.clip = clip_; });
     }
     void frames(int n)
     {

@@ -47,8 +47,7 @@ public:
 };
 
 class Raycasts : public UiFixture
-{
-};
+{};
 
 TEST_F(Raycasts, TopMostTargetThroughGroupsAndPassThroughElements)
 {
@@ -165,9 +164,9 @@ TEST_F(PointerEvents, PressDragReleaseThatLeavesThePressedElement)
     frame();
 
     const std::vector<std::string> expected = {
-        "A:enter", "A:down", "A:begin", "A:drag",                 // press, then drag past the threshold
-        "A:exit",  "B:enter", "A:drag",                           // hover moves before the drag step
-        "A:up",    "B:drop", "A:end",                             // released over B: no click
+        "A:enter", "A:down",  "A:begin", "A:drag", // press, then drag past the threshold
+        "A:exit",  "B:enter", "A:drag",            // hover moves before the drag step
+        "A:up",    "B:drop",  "A:end",             // released over B: no click
     };
     EXPECT_EQ(log_, expected);
 }
@@ -208,12 +207,26 @@ TEST_F(PointerEvents, TwoFingersHoldTwoControlsAtOnce)
     frame();
 
     const std::vector<std::string> expected = {
-        "Left:enter", "Left:down", "Right:enter", "Right:down",
-        "Left:begin", "Left:drag", "Right:begin", "Right:drag",
+        "Left:enter",
+        "Left:down",
+        "Right:enter",
+        "Right:down",
+        "Left:begin",
+        "Left:drag",
+        "Right:begin",
+        "Right:drag",
         // Lifting one finger leaves the other pressed. Released over the element
         // that took both press and drag: a click, and the drop lands on it too.
-        "Right:up", "Right:click", "Right:drop", "Right:end", "Right:exit",
-        "Left:up",  "Left:click",  "Left:drop",  "Left:end",  "Left:exit",
+        "Right:up",
+        "Right:click",
+        "Right:drop",
+        "Right:end",
+        "Right:exit",
+        "Left:up",
+        "Left:click",
+        "Left:drop",
+        "Left:end",
+        "Left:exit",
     };
     EXPECT_EQ(log_, expected);
     for (int id : l.ids)

@@ -47,8 +47,7 @@ TEST(CanvasScale, FollowsReferenceResolution)
 }
 
 class RectLayout : public UiFixture
-{
-};
+{};
 
 TEST_F(RectLayout, AnchorsPivotOffsetsAndScale)
 {

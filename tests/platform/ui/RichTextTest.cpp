@@ -1,5 +1,5 @@
-#include "platform/render/Font.h"
 #include "platform/ui/RichText.h"
+#include "platform/render/Font.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +37,9 @@ TEST(RichText, TagsSplitTheTextIntoStyledSpans)
         const char* in;
         const char* out;
     } literal[] = {
-        {"<u>x</u>", "<u>x</u>"},
-        {"<color=#12>x</color>", "<color=#12>x</color>"},
-        {"1 < 2 > 0", "1 < 2 > 0"},
-        {"x</b>", "x</b>"},
-        {"<size=0>x", "<size=0>x"},
-        {"<color=red>R</color> <color=#00ff0080>G</color>", "R G"},
+        {"<u>x</u>", "<u>x</u>"},   {"<color=#12>x</color>", "<color=#12>x</color>"},
+        {"1 < 2 > 0", "1 < 2 > 0"}, {"x</b>", "x</b>"},
+        {"<size=0>x", "<size=0>x"}, {"<color=red>R</color> <color=#00ff0080>G</color>", "R G"},
     };
     for (const auto& c : literal)
         EXPECT_EQ(stripRichText(c.in), c.out) << c.in;

@@ -29,9 +29,8 @@ protected:
                                         scene_ = &s;
                                         GameObject& c = s.createObject("Canvas");
                                         canvasRect_ = &c.addComponent<RectTransform>();
-                                        canvas_ = &c.addComponent<Canvas>([](Canvas& cv) {
-                                            cv.scaleMode = CanvasScaleMode::ConstantPixelSize;
-                                        });
+                                        canvas_ = &c.addComponent<Canvas>(
+                                            [](Canvas& cv) { cv.scaleMode = CanvasScaleMode::ConstantPixelSize; });
                                         if (build_)
                                             build_(s);
                                     }});

@@ -18,8 +18,7 @@ namespace
 {
 
 class Widgets : public UiFixture
-{
-};
+{};
 
 TEST_F(Widgets, SliderClampsRoundsAndNotifiesOnlyOnChange)
 {
@@ -36,8 +35,8 @@ TEST_F(Widgets, SliderClampsRoundsAndNotifiesOnlyOnChange)
         float expected;
     };
     const Step steps[] = {
-        {5.0f, false, 5.0f},  {12.0f, false, 10.0f}, {-3.0f, false, 0.0f},
-        {2.4f, true, 2.0f},   {2.6f, true, 3.0f},    {3.4f, true, 3.0f},
+        {5.0f, false, 5.0f}, {12.0f, false, 10.0f}, {-3.0f, false, 0.0f},
+        {2.4f, true, 2.0f},  {2.6f, true, 3.0f},    {3.4f, true, 3.0f},
     };
     for (const Step& st : steps)
     {
@@ -151,9 +150,8 @@ TEST_F(Widgets, JoystickAndLookAreaWithTwoThumbs)
     handle.anchorMin = handle.anchorMax = handle.pivot = {0.5f, 0.5f};
     handle.anchoredPosition = {};
     handle.graphic()->raycastTarget = false;
-    FixedJoystick& stick = base.gameObject().addComponent<FixedJoystick>([&](FixedJoystick& j) {
-        j.handle = Ref<RectTransform>(handle);
-    });
+    FixedJoystick& stick =
+        base.gameObject().addComponent<FixedJoystick>([&](FixedJoystick& j) { j.handle = Ref<RectTransform>(handle); });
     // A look area elsewhere with a button of its own under the other thumb.
     RectTransform& look = element("Look", nullptr, 640, 0, 640, 720);
     Slider& other = look.gameObject().addComponent<Slider>();
@@ -194,13 +192,13 @@ TEST(ImageFill, RadialCoverage)
         bool covered;
     };
     const Case cases[] = {
-        {{0.5f, 0.1f}, 0.01f, 0, true, true},   // right at the bottom origin
-        {{0.9f, 0.5f}, 0.2f, 0, true, false},   // a quarter turn on, from the bottom clockwise: left side first
+        {{0.5f, 0.1f}, 0.01f, 0, true, true}, // right at the bottom origin
+        {{0.9f, 0.5f}, 0.2f, 0, true, false}, // a quarter turn on, from the bottom clockwise: left side first
         {{0.1f, 0.5f}, 0.3f, 0, true, true},
-        {{0.9f, 0.5f}, 0.3f, 0, false, true},   // counter-clockwise reaches the right side first
-        {{0.5f, 0.9f}, 0.45f, 0, true, false},  // the top needs half a turn
+        {{0.9f, 0.5f}, 0.3f, 0, false, true},  // counter-clockwise reaches the right side first
+        {{0.5f, 0.9f}, 0.45f, 0, true, false}, // the top needs half a turn
         {{0.5f, 0.9f}, 0.55f, 0, true, true},
-        {{0.5f, 0.9f}, 0.05f, 2, true, true},   // origin at the top
+        {{0.5f, 0.9f}, 0.05f, 2, true, true}, // origin at the top
         {{0.3f, 0.3f}, 0.0f, 0, true, false},
         {{0.3f, 0.3f}, 1.0f, 0, true, true},
     };

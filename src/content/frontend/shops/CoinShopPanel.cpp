@@ -38,8 +38,8 @@ RewardCard rewardCard(Shops& s, Transform& grid, const std::string& name, const 
     Transform& t = back.transform();
     ui::label(s.scene, name + "Title", t, ui::at({0.5f, 1}, {0, -40}, {300, 50}), title,
               {.size = 32.0f, .color = ui::kInk, .bold = true});
-    ui::label(s.scene, name + "Amount", t, ui::at({0.5f, 0.5f}, {0, 20}, {300, 70}), "+" + std::to_string(amount) + " $",
-              {.size = 52.0f, .color = ui::kGold, .bold = true});
+    ui::label(s.scene, name + "Amount", t, ui::at({0.5f, 0.5f}, {0, 20}, {300, 70}),
+              "+" + std::to_string(amount) + " $", {.size = 52.0f, .color = ui::kGold, .bold = true});
     Label& taken = ui::label(s.scene, name + "Taken", t, ui::at({0.5f, 0}, {0, 50}, {280, 70}), "TAKEN",
                              {.size = 36.0f, .color = ui::kDim, .bold = true});
     taken.gameObject().setActive(false);
@@ -53,9 +53,9 @@ RewardCard rewardCard(Shops& s, Transform& grid, const std::string& name, const 
 void buildCoinShop(Shops& s, Transform& place)
 {
     Transform& a = area(s, place, "CoinShopArea");
-    Transform& grid = ui::grid(s.scene, "CoinRewards", a, ui::at({0.5f, 0}, {0, 0}, {1000, 540}, {0.5f, 0}), {320, 260},
-                               {20, 20}, 3)
-                          .transform();
+    Transform& grid =
+        ui::grid(s.scene, "CoinRewards", a, ui::at({0.5f, 0}, {0, 0}, {1000, 540}, {0.5f, 0}), {320, 260}, {20, 20}, 3)
+            .transform();
     ShopManager& shop = s.coins;
     Ref<ShopManager> ref(shop);
     Ref<MenuNavigationManager> nav = s.nav;
@@ -75,7 +75,8 @@ void buildCoinShop(Shops& s, Transform& place)
     });
     UiImage& badge = ui::image(s.scene, "DailyBadge", daily.back.transform(), ui::at({1, 1}, {-20, -20}, {44, 44}),
                                ui::kGold, ui::roundSprite(daily.back.gameObject()), false);
-    ui::label(s.scene, "DailyBadgeMark", badge.transform(), ui::fill(), "!", {.size = 34.0f, .color = Color(0, 0, 0, 1), .bold = true});
+    ui::label(s.scene, "DailyBadgeMark", badge.transform(), ui::fill(), "!",
+              {.size = 34.0f, .color = Color(0, 0, 0, 1), .bold = true});
     shop.collectedCoins = Ref<GameObject>(daily.mark);
     shop.getFreeCoins = Ref<GameObject>(daily.action);
     shop.freeCoinsPerDayCard = Ref<UiImage>(daily.back);

@@ -33,11 +33,11 @@ struct Build
 };
 
 constexpr Build kBuilds[5] = {
-    {{0.35f, 0.3f, 0.25f, 1}, {0.75f, 0.62f, 0.55f, 1}, 56, 80, 40},  // Crazy
-    {{0.85f, 0.45f, 0.1f, 1}, {0.7f, 0.55f, 0.45f, 1}, 58, 84, 38},   // Prisoner
-    {{0.45f, 0.5f, 0.35f, 1}, {0.8f, 0.65f, 0.6f, 1}, 100, 88, 46},   // FATMAN
-    {{0.2f, 0.3f, 0.5f, 1}, {0.7f, 0.6f, 0.5f, 1}, 60, 84, 38},       // Mechanics
-    {{0.8f, 0.78f, 0.72f, 1}, {0.65f, 0.5f, 0.45f, 1}, 70, 100, 42},  // Butcher
+    {{0.35f, 0.3f, 0.25f, 1}, {0.75f, 0.62f, 0.55f, 1}, 56, 80, 40}, // Crazy
+    {{0.85f, 0.45f, 0.1f, 1}, {0.7f, 0.55f, 0.45f, 1}, 58, 84, 38},  // Prisoner
+    {{0.45f, 0.5f, 0.35f, 1}, {0.8f, 0.65f, 0.6f, 1}, 100, 88, 46},  // FATMAN
+    {{0.2f, 0.3f, 0.5f, 1}, {0.7f, 0.6f, 0.5f, 1}, 60, 84, 38},      // Mechanics
+    {{0.8f, 0.78f, 0.72f, 1}, {0.65f, 0.5f, 0.45f, 1}, 70, 100, 42}, // Butcher
 };
 
 // `turns`: the figure turns about its upright axis while shown.
@@ -48,13 +48,17 @@ GameObject& figure(Shops& s, Transform& parent, const std::string& name, const B
     Transform& t = root.transform();
     const float legs = 60.0f;
     shade(s, t, name + "Legs", ui::at({0.5f, 0}, {0, legs / 2}, {b.width * 0.7f, legs}), Color(0.12f, 0.11f, 0.1f, 1));
-    shade(s, t, name + "Arms", ui::at({0.5f, 0}, {0, legs + b.height * 0.55f}, {b.width + 36, b.height * 0.7f}), b.skin);
+    shade(s, t, name + "Arms", ui::at({0.5f, 0}, {0, legs + b.height * 0.55f}, {b.width + 36, b.height * 0.7f}),
+          b.skin);
     shade(s, t, name + "Body", ui::at({0.5f, 0}, {0, legs + b.height / 2}, {b.width, b.height}), b.clothes);
-    UiImage& head = shade(s, t, name + "Head", ui::at({0.5f, 0}, {0, legs + b.height + b.head / 2 + 4}, {b.head, b.head}), b.skin);
+    UiImage& head =
+        shade(s, t, name + "Head", ui::at({0.5f, 0}, {0, legs + b.height + b.head / 2 + 4}, {b.head, b.head}), b.skin);
     RectTransform& face = ui::rect(s.scene, name + "Face", head.transform(), ui::fill());
     for (float x : {-b.head * 0.2f, b.head * 0.2f})
-        shade(s, face.transform(), name + (x < 0 ? "EyeL" : "EyeR"), ui::at({0.5f, 0.5f}, {x, 4}, {7, 7}), Color(0.05f, 0, 0, 1));
-    shade(s, face.transform(), name + "Mouth", ui::at({0.5f, 0.5f}, {0, -10}, {b.head * 0.45f, 4}), Color(0.3f, 0.02f, 0.02f, 1));
+        shade(s, face.transform(), name + (x < 0 ? "EyeL" : "EyeR"), ui::at({0.5f, 0.5f}, {x, 4}, {7, 7}),
+              Color(0.05f, 0, 0, 1));
+    shade(s, face.transform(), name + "Mouth", ui::at({0.5f, 0.5f}, {0, -10}, {b.head * 0.45f, 4}),
+          Color(0.3f, 0.02f, 0.02f, 1));
     if (turns)
         root.gameObject().addComponent<FigureTurn>([&](FigureTurn& f) { f.face = Ref<GameObject>(face.gameObject()); });
     return root.gameObject();
@@ -99,7 +103,8 @@ EnemyCardParts enemyCard(Shops& s, Transform& row, int index)
     if (free || forSale)
     {
         p.lock = &ui::label(s.scene, name + "Lock", t, ui::at({0.5f, 1}, {0, -95}, {170, 50}), "LOCKED",
-                            {.size = 30.0f, .color = ui::kBlood, .bold = true}).gameObject();
+                            {.size = 30.0f, .color = ui::kBlood, .bold = true})
+                      .gameObject();
     }
     if (forSale)
     {
@@ -116,13 +121,14 @@ EnemyCardParts enemyCard(Shops& s, Transform& row, int index)
                                     index == 1 ? shop->UnlockEnemyTwo() : shop->BuyEnemy(index - 2);
                             }),
                             {.back = ui::kBlood, .text = {.size = 30.0f, .color = ui::kButtonInk}})
-                      .gameObject();
+                     .gameObject();
     }
     p.select = &ui::button(s.scene, name + "Select", t, ui::at({0.5f, 0}, {0, 50}, {160, 64}), "SELECT",
                            selectAction(s, index), {.text = {.size = 30.0f, .color = ui::kButtonInk}})
                     .gameObject();
     p.selected = &ui::label(s.scene, name + "Selected", t, ui::at({0.5f, 0}, {0, 50}, {160, 64}), "CHOSEN",
-                            {.size = 30.0f, .color = ui::kGold, .bold = true}).gameObject();
+                            {.size = 30.0f, .color = ui::kGold, .bold = true})
+                      .gameObject();
     p.selected->setActive(false);
     if (free || forSale)
         p.select->setActive(false);
@@ -191,8 +197,8 @@ void wireSelection(Shops& s, EnemyCardParts (&cards)[5], GameObject* (&models)[5
 void choicePanel(Shops& s, Transform& a, GameObject* (&models)[5])
 {
     EnemiesSelectManager& m = s.select;
-    Transform& bottom = ui::panel(s.scene, "EnemyChoice", a, ui::at({0.5f, 0}, {0, 0}, {1000, 200}, {0.5f, 0}), kCard)
-                            .transform();
+    Transform& bottom =
+        ui::panel(s.scene, "EnemyChoice", a, ui::at({0.5f, 0}, {0, 0}, {1000, 200}, {0.5f, 0}), kCard).transform();
     Transform& stage = ui::rect(s.scene, "EnemyStage", bottom, ui::at({0, 0.5f}, {130, 0}, {240, 200})).transform();
     for (int i = 0; i < 5; ++i)
     {
@@ -202,15 +208,19 @@ void choicePanel(Shops& s, Transform& a, GameObject* (&models)[5])
         models[i]->setActive(false);
     }
     const ui::TextStyle info{.size = 32.0f, .align = TextAlign::MiddleLeft, .color = ui::kInk, .bold = true};
-    m.nameTxt = Ref<Label>(ui::label(s.scene, "EnemyName", bottom, ui::at({0, 1}, {270, -40}, {380, 50}, {0, 0.5f}), "", info));
-    m.speedText = Ref<Label>(ui::label(s.scene, "EnemySpeed", bottom, ui::at({0, 1}, {270, -100}, {380, 50}, {0, 0.5f}), "", info));
-    m.visionText = Ref<Label>(ui::label(s.scene, "EnemyVision", bottom, ui::at({0, 1}, {270, -160}, {380, 50}, {0, 0.5f}), "", info));
+    m.nameTxt =
+        Ref<Label>(ui::label(s.scene, "EnemyName", bottom, ui::at({0, 1}, {270, -40}, {380, 50}, {0, 0.5f}), "", info));
+    m.speedText = Ref<Label>(
+        ui::label(s.scene, "EnemySpeed", bottom, ui::at({0, 1}, {270, -100}, {380, 50}, {0, 0.5f}), "", info));
+    m.visionText = Ref<Label>(
+        ui::label(s.scene, "EnemyVision", bottom, ui::at({0, 1}, {270, -160}, {380, 50}, {0, 0.5f}), "", info));
     ui::button(s.scene, "NoEnemy", bottom, ui::at({1, 1}, {-165, -50}, {290, 70}), "NO ENEMY", selectAction(s, -1),
                {.text = {.size = 30.0f, .color = ui::kButtonInk}});
-    m.continueBtn = Ref<GameObject>(ui::button(s.scene, "PlayMaze", bottom, ui::at({1, 0}, {-165, 55}, {290, 80}),
-                                               "PLAY MAZE", s.playThroughGift(BuildIndex::Maze),
-                                               {.back = ui::kBlood, .text = {.size = 34.0f, .color = ui::kButtonInk, .bold = true}})
-                                        .gameObject());
+    m.continueBtn =
+        Ref<GameObject>(ui::button(s.scene, "PlayMaze", bottom, ui::at({1, 0}, {-165, 55}, {290, 80}), "PLAY MAZE",
+                                   s.playThroughGift(BuildIndex::Maze),
+                                   {.back = ui::kBlood, .text = {.size = 34.0f, .color = ui::kButtonInk, .bold = true}})
+                            .gameObject());
     m.selectText = Ref<GameObject>(ui::label(s.scene, "ChooseEnemy", bottom, ui::at({1, 0}, {-165, 55}, {290, 80}),
                                              "CHOOSE AN ENEMY", {.size = 28.0f, .color = ui::kDim, .wrap = true})
                                        .gameObject());
@@ -222,8 +232,11 @@ void buildEnemyShop(Shops& s, Transform& place)
 {
     Transform& a = area(s, place, "EnemyShopArea");
     Transform& row = ui::row(s.scene, "EnemyCards", a, ui::at({0.5f, 1}, {0, -60}, {1000, 340}, {0.5f, 1}),
-                             {.spacing = 20, .controlChildWidth = true, .controlChildHeight = true,
-                              .expandChildWidth = true, .expandChildHeight = true})
+                             {.spacing = 20,
+                              .controlChildWidth = true,
+                              .controlChildHeight = true,
+                              .expandChildWidth = true,
+                              .expandChildHeight = true})
                          .transform();
     EnemyCardParts cards[5];
     for (int i = 0; i < 5; ++i)

@@ -36,8 +36,9 @@ void buildGiftScreen(Shops& s, Transform& canvas)
         Transform& c = ui::panel(s.scene, std::string(k.object) + "Card", screen.transform(),
                                  ui::at({0.5f, 0.5f}, {0, -40}, {420, 480}), kCard)
                            .transform();
-        ui::label(s.scene, std::string(k.object) + "Caption", screen.transform(), ui::at({0.5f, 1}, {0, -110}, {1000, 80}),
-                  "A FREE CARD FOR THE ROAD", {.size = 54.0f, .color = ui::kGold, .bold = true});
+        ui::label(s.scene, std::string(k.object) + "Caption", screen.transform(),
+                  ui::at({0.5f, 1}, {0, -110}, {1000, 80}), "A FREE CARD FOR THE ROAD",
+                  {.size = 54.0f, .color = ui::kGold, .bold = true});
         ui::panel(s.scene, std::string(k.object) + "Art", c, ui::at({0.5f, 1}, {0, -150}, {300, 220}), k.tint);
         ui::label(s.scene, std::string(k.object) + "Title", c, ui::at({0.5f, 1}, {0, -310}, {400, 60}), k.title,
                   {.size = 44.0f, .color = ui::kInk, .bold = true});

@@ -54,7 +54,8 @@ LevelCard levelCard(Shops& s, Transform& row, const LevelOffer& o)
               {.size = 22.0f, .color = ui::kDim, .wrap = true});
     c.overlay = &shade(s, t, n + "Overlay", ui::at({0.5f, 1}, {0, -120}, {270, 200}), kLocked);
     c.lock = &ui::label(s.scene, n + "Lock", t, ui::at({0.5f, 1}, {0, -120}, {270, 60}), "LOCKED",
-                        {.size = 36.0f, .color = ui::kBlood, .bold = true}).gameObject();
+                        {.size = 36.0f, .color = ui::kBlood, .bold = true})
+                  .gameObject();
     Ref<LevelShopManager> shop(s.levels);
     if (!o.free)
     {
@@ -71,9 +72,11 @@ LevelCard levelCard(Shops& s, Transform& row, const LevelOffer& o)
                     .gameObject();
     // Until the game has the level's scene its play button stays locked and says so.
     const bool made = s.scene.runtime().scenes().findScene(o.buildIndex) != nullptr;
-    Button& play = ui::button(s.scene, n + "Play", t, ui::at({0.5f, 0}, {0, 60}, {240, 76}), made ? "PLAY" : "COMING SOON",
-                              made ? s.playThroughGift(o.buildIndex) : std::function<void()>{},
-                              {.back = made ? ui::kBlood : ui::kButtonBack, .text = {.size = made ? 36.0f : 28.0f, .color = ui::kButtonInk, .bold = true}});
+    Button& play =
+        ui::button(s.scene, n + "Play", t, ui::at({0.5f, 0}, {0, 60}, {240, 76}), made ? "PLAY" : "COMING SOON",
+                   made ? s.playThroughGift(o.buildIndex) : std::function<void()>{},
+                   {.back = made ? ui::kBlood : ui::kButtonBack,
+                    .text = {.size = made ? 36.0f : 28.0f, .color = ui::kButtonInk, .bold = true}});
     play.interactable = made;
     c.play = &play.gameObject();
     c.play->setActive(false);
@@ -86,19 +89,25 @@ void buildLevelShop(Shops& s, Transform& place)
 {
     Transform& a = area(s, place, "LevelShopArea");
     Transform& row = ui::row(s.scene, "LevelOffers", a, ui::at({0.5f, 0}, {0, 0}, {1000, 540}, {0.5f, 0}),
-                             {.spacing = 20, .controlChildWidth = true, .controlChildHeight = true,
-                              .expandChildWidth = true, .expandChildHeight = true})
+                             {.spacing = 20,
+                              .controlChildWidth = true,
+                              .controlChildHeight = true,
+                              .expandChildWidth = true,
+                              .expandChildHeight = true})
                          .transform();
     LevelShopManager& m = s.levels;
     m.swerGroundLevelPrice = 2000;
     m.basementLevelPrice = 3500;
     m.unlockColor = Color(0, 0, 0, 0);
-    const LevelCard tuto = levelCard(s, row, {"TutorialOffer", "TUTORIAL", "Learn to hide, run and read the signs.",
-                                              BuildIndex::Tutorial, Color(0.25f, 0.3f, 0.35f, 1), true, -1});
-    const LevelCard sewer = levelCard(s, row, {"SewerOffer", "SEWER", "Wet tunnels under the town.",
-                                               BuildIndex::Sewer, Color(0.2f, 0.3f, 0.2f, 1), false, 0});
-    const LevelCard basement = levelCard(s, row, {"BasementOffer", "BASEMENT", "Something lives below the house.",
-                                                  BuildIndex::Basement, Color(0.35f, 0.2f, 0.15f, 1), false, 1});
+    const LevelCard tuto = levelCard(s, row,
+                                     {"TutorialOffer", "TUTORIAL", "Learn to hide, run and read the signs.",
+                                      BuildIndex::Tutorial, Color(0.25f, 0.3f, 0.35f, 1), true, -1});
+    const LevelCard sewer = levelCard(s, row,
+                                      {"SewerOffer", "SEWER", "Wet tunnels under the town.", BuildIndex::Sewer,
+                                       Color(0.2f, 0.3f, 0.2f, 1), false, 0});
+    const LevelCard basement = levelCard(s, row,
+                                         {"BasementOffer", "BASEMENT", "Something lives below the house.",
+                                          BuildIndex::Basement, Color(0.35f, 0.2f, 0.15f, 1), false, 1});
     m.overlayTutoLevel = Ref<UiImage>(tuto.overlay);
     m.unlockImageTutoLevel = Ref<GameObject>(tuto.unlock);
     m.playTutoBtn = Ref<GameObject>(tuto.play);

@@ -64,7 +64,8 @@ Label& balanceLabel(Shops& s, Transform& parent, const std::string& name, const 
 
 GameObject& warning(Shops& s, Transform& parent, const std::string& name, const std::string& text)
 {
-    UiImage& back = ui::panel(s.scene, name, parent, ui::at({0.5f, 0.5f}, {0, 40}, {760, 120}), Color(0.3f, 0.03f, 0.03f, 0.97f));
+    UiImage& back =
+        ui::panel(s.scene, name, parent, ui::at({0.5f, 0.5f}, {0, 40}, {760, 120}), Color(0.3f, 0.03f, 0.03f, 0.97f));
     ui::label(s.scene, name + "Text", back.transform(), ui::fill(10), text,
               {.size = 38.0f, .color = ui::kInk, .bold = true, .wrap = true});
     back.gameObject().setActive(false);
