@@ -58,13 +58,7 @@ void cardOffer(Shops& s, Transform& row, int index, const CardOffer& o)
 void buildCardShop(Shops& s, Transform& place)
 {
     Transform& a = area(s, place, "CardShopArea");
-    Transform& row = ui::row(s.scene, "CardOffers", a, ui::at({0.5f, 0}, {0, 0}, {1000, 540}, {0.5f, 0}),
-                             {.spacing = 20,
-                              .controlChildWidth = true,
-                              .controlChildHeight = true,
-                              .expandChildWidth = true,
-                              .expandChildHeight = true})
-                         .transform();
+    Transform& row = offerRow(s, a, "CardOffers");
     CardShopManager& c = s.cards;
     c.speedUpCardPrice = 300;
     c.magnetCardPrice = 1500;

@@ -88,13 +88,7 @@ LevelCard levelCard(Shops& s, Transform& row, const LevelOffer& o)
 void buildLevelShop(Shops& s, Transform& place)
 {
     Transform& a = area(s, place, "LevelShopArea");
-    Transform& row = ui::row(s.scene, "LevelOffers", a, ui::at({0.5f, 0}, {0, 0}, {1000, 540}, {0.5f, 0}),
-                             {.spacing = 20,
-                              .controlChildWidth = true,
-                              .controlChildHeight = true,
-                              .expandChildWidth = true,
-                              .expandChildHeight = true})
-                         .transform();
+    Transform& row = offerRow(s, a, "LevelOffers");
     LevelShopManager& m = s.levels;
     m.swerGroundLevelPrice = 2000;
     m.basementLevelPrice = 3500;

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
@@ -50,6 +51,17 @@ Transform& area(Shops& s, Transform& place, const std::string& name)
     Transform& a = ui::rect(s.scene, name, place, ui::at({0.5f, 0.5f}, {}, {1000, 620})).transform();
     balanceLabel(s, a, name + "Balance", ui::at({1, 1}, {0, 0}, {420, 50}, {1, 1}));
     return a;
+}
+
+Transform& offerRow(Shops& s, Transform& area, const std::string& name)
+{
+    return ui::row(s.scene, name, area, ui::at({0.5f, 0}, {0, 0}, {1000, 540}, {0.5f, 0}),
+                   {.spacing = 20,
+                    .controlChildWidth = true,
+                    .controlChildHeight = true,
+                    .expandChildWidth = true,
+                    .expandChildHeight = true})
+        .transform();
 }
 
 Label& balanceLabel(Shops& s, Transform& parent, const std::string& name, const ui::Place& place)

@@ -56,6 +56,8 @@ struct Shops
 // The 1000 x 620 area every panel is laid out in, centred in its place,
 // with the balance along its top.
 Transform& area(Shops& s, Transform& place, const std::string& name);
+// The row of equal offer cards that fills the bottom of an area.
+Transform& offerRow(Shops& s, Transform& area, const std::string& name);
 // A label with the balance, kept up to date by the coin shop.
 Label& balanceLabel(Shops& s, Transform& parent, const std::string& name, const ui::Place& place);
 // A warning shown for a while by the shops; hidden at first.
