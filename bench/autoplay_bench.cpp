@@ -4,6 +4,7 @@
 // maze size over 50 seeds and counts the wins (won of runs).
 #include "app/App.h"
 #include "app/ProcessStatics.h"
+#include "BenchTempDir.h"
 #include "frontend/BuildIndex.h"
 #include "level/GameManager.h"
 #include "platform/core/Log.h"
@@ -22,20 +23,9 @@
 
 namespace
 {
+using hf::bench::TempDir;
 
 constexpr double kLimitSeconds = 600.0;
-
-struct TempDir
-{
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("hf_autoplay_bench_" + std::to_string(::getpid()));
-    TempDir() { std::filesystem::create_directories(path); }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 struct Result
 {
@@ -49,7 +39,7 @@ Result play(const TempDir& dir, int scene, int mazeSize, uint64_t seed);
 
 void runLevel(benchmark::State& state, int scene, int mazeSize)
 {
-    TempDir dir;
+    TempDir dir("hf_autoplay_bench");
     double gameSeconds = 0.0;
     bool won = true;
     for (auto _ : state)
@@ -71,7 +61,7 @@ void runMazeSweep(benchmark::State& state)
 {
     const int size = int(state.range(0));
     constexpr int kSeeds = 50;
-    TempDir dir;
+    TempDir dir("hf_autoplay_bench");
     int won = 0;
     double longest = 0.0;
     for (auto _ : state)

@@ -3,6 +3,7 @@
 // navigation bake of the level, and one whole frame while the enemy chases
 // the player (median, p90 and p99 in microseconds). Argument: build index.
 #include "BenchStats.h"
+#include "BenchTempDir.h"
 
 #include "app/App.h"
 #include "enemy/NPC_Behave.h"
@@ -27,32 +28,12 @@ using namespace hf::bench;
 
 constexpr double kPlayFrom = 5.5; // seconds: the tour is over, play has begun
 
-struct TempDir
-{
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("hf_levels_bench_" + std::to_string(::getpid()));
-    TempDir() { std::filesystem::create_directories(path); }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-hf::GameObject* named(hf::Scene& scene, const std::string& name)
-{
-    for (auto& o : scene.objects())
-        if (o->alive() && o->name() == name)
-            return o.get();
-    return nullptr;
-}
-
 // The player held five metres in front of the enemy: he sees him and
 // chases, and never comes near enough to end the chase with a kill.
 void standBeforeTheEnemy(hf::Scene& scene)
 {
     hf::NPC_Behave* enemy = hf::NPC_Behave::instance.get();
-    hf::GameObject* player = named(scene, "Player");
+    hf::GameObject* player = scene.find("Player");
     if (!enemy || !player)
         return;
     const hf::Transform& e = enemy->transform();
@@ -69,7 +50,7 @@ void standBeforeTheEnemy(hf::Scene& scene)
 static void BM_LevelChaseFrame(benchmark::State& state)
 {
     hf::Log::setEchoLevel(hf::LogLevel::Warning);
-    TempDir dir;
+    TempDir dir("hf_levels_bench");
     const auto script = dir.path / "start.txt";
     std::ofstream(script) << "0.5 click StartButton\n";
 
@@ -90,7 +71,7 @@ static void BM_LevelChaseFrame(benchmark::State& state)
     }
     state.counters["load_to_first_frame_ms"] = msSince(loadStart);
     hf::Scene& scene = *app.runtime()->scenes().activeScene();
-    if (hf::GameObject* nav = named(scene, "NavMesh"))
+    if (hf::GameObject* nav = scene.find("NavMesh"))
     {
         const auto bake = Wall::now();
         nav->getComponent<hf::NavMeshSurface>()->buildNavMesh();

@@ -3,6 +3,7 @@
 // patrolling its hall, the HUD, collectibles and physics. Counters carry the
 // median, p90 and p99 of the frame in microseconds.
 #include "BenchStats.h"
+#include "BenchTempDir.h"
 
 #include "app/App.h"
 #include "frontend/BuildIndex.h"
@@ -38,24 +39,12 @@ std::string walkingScript()
     return s.str();
 }
 
-struct TempDir
-{
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("hf_tutorial_bench_" + std::to_string(::getpid()));
-    TempDir() { std::filesystem::create_directories(path); }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 } // namespace
 
 static void BM_TutorialFrame(benchmark::State& state)
 {
     hf::Log::setEchoLevel(hf::LogLevel::Warning);
-    TempDir dir;
+    TempDir dir("hf_tutorial_bench");
     const auto script = dir.path / "walk.txt";
     std::ofstream(script) << walkingScript();
 
