@@ -214,7 +214,8 @@ struct GlRenderer::Impl
     GLuint maskFbo = 0, maskColor = 0;
     GLuint outFbo = 0, outColor = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;             // the screen's target: post pass and interface
+    int sceneWidth = 0, sceneHeight = 0;   // the world's, smaller at lower quality
     GlDialect dialect = GlDialect::Desktop33;
     uint64_t frameNo = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -346,25 +347,27 @@ struct GlRenderer::Impl
         return ok;
     }
 
-    bool ensureTargets(int w, int h)
+    bool ensureTargets(int w, int h, int sw, int sh)
     {
-        if (w == width && h == height && outFbo)
+        if (w == width && h == height && sw == sceneWidth && sh == sceneHeight && outFbo)
             return true;
         freeTargets();
         width = w;
         height = h;
-        sceneColor = makeTarget(GL_RGBA16F, GL_RGBA, GL_FLOAT, w, h);
+        sceneWidth = sw;
+        sceneHeight = sh;
+        sceneColor = makeTarget(GL_RGBA16F, GL_RGBA, GL_FLOAT, sw, sh);
         if (!renderable(sceneColor))
         {
             // OpenGL ES and WebGL 2 draw into half floats only with an
             // extension; without it light above white clips.
             glDeleteTextures(1, &sceneColor);
-            sceneColor = makeTarget(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+            sceneColor = makeTarget(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, sw, sh);
         }
-        sceneDepth = makeTarget(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
+        sceneDepth = makeTarget(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, sw, sh);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        maskColor = makeTarget(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+        maskColor = makeTarget(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, sw, sh);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         outColor = makeTarget(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
@@ -841,7 +844,7 @@ struct GlRenderer::Impl
         post.set("uScene", 0);
         post.set("uDepth", 1);
         post.set("uMask", 2);
-        post.set("uTexel", Vec2{1.0f / float(width), 1.0f / float(height)});
+        post.set("uTexel", Vec2{1.0f / float(sceneWidth), 1.0f / float(sceneHeight)});
         post.set("uAspect", float(width) / float(height));
         post.set("uClip", Vec2{std::max(1e-4f, f.nearPlane), f.farPlane});
         post.set("uLens", Vec3{e.lensDistortion ? 1.0f : 0.0f, e.distortion, e.cubicDistortion});
@@ -852,7 +855,8 @@ struct GlRenderer::Impl
         post.set("uBrightness", Vec4{e.brightness ? 1.0f : 0.0f, e.brightnessOffset, e.contrast, e.gamma});
         post.set("uVignette", Vec4{e.vignette ? 1.0f : 0.0f, e.vignetteIntensity, e.vignetteSmoothness, 0});
         post.set("uVignetteColor", Vec3{e.vignetteColor.r, e.vignetteColor.g, e.vignetteColor.b});
-        post.set("uOutlineWidth", maxOutline);
+        // Outline widths are in screen pixels; the search walks scene texels.
+        post.set("uOutlineWidth", maxOutline * float(sceneWidth) / float(width));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneColor);
         glActiveTexture(GL_TEXTURE1);
@@ -924,7 +928,10 @@ struct GlRenderer::Impl
     {
         ++frameNo;
         *stats = {};
-        if (!ensureTargets(std::max(1, w), std::max(1, h)))
+        w = std::max(1, w);
+        h = std::max(1, h);
+        const float scale = std::clamp(f.resolutionScale, 0.25f, 1.0f);
+        if (!ensureTargets(w, h, std::max(1, int(float(w) * scale + 0.5f)), std::max(1, int(float(h) * scale + 0.5f))))
             return;
         glFrontFace(GL_CW); // our meshes wind counter-clockwise in a left-handed world
         glCullFace(GL_BACK);
@@ -950,7 +957,7 @@ struct GlRenderer::Impl
             shadowPass(f, shadowFirst, shadowVP);
 
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, sceneWidth, sceneHeight);
         Color clear = f.hasCamera ? f.clearColor : Color::black();
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glDepthMask(GL_TRUE);

@@ -117,6 +117,7 @@ struct RenderFrame
     Vec4 outlineArea{0, 0, 0, 0}; // screen uv (min x, min y, max x, max y) the outlines can touch
     std::vector<SpriteBatch> sprites;
     EffectSettings effects;
+    float resolutionScale = 1.0f; // the world's target against the screen, per axis
     size_t culled = 0;
 
     static constexpr int kMaxLights = 8;

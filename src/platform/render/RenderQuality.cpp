@@ -10,9 +10,9 @@ namespace hf
 QualitySettings qualitySettingsFor(int level)
 {
     if (level <= 0)
-        return {.shadows = false, .particles = false, .maxLights = 3};
+        return {.shadows = false, .particles = false, .maxLights = 3, .resolutionScale = 0.5f};
     if (level == 1)
-        return {.shadows = true, .particles = true, .maxLights = 5};
+        return {.shadows = true, .particles = true, .maxLights = 5, .resolutionScale = 0.75f};
     return {.shadows = true, .particles = true, .maxLights = RenderFrame::kMaxLights};
 }
 
@@ -31,6 +31,7 @@ void applyQuality(RenderFrame& frame, const QualitySettings& quality)
     }
     if (!quality.particles)
         frame.sprites.clear();
+    frame.resolutionScale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
 }
 
 } // namespace hf

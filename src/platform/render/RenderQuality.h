@@ -1,9 +1,12 @@
 #pragma once
 // What the graphics quality level changes in a drawn frame. A runtime
 // service; without one every frame is drawn at the highest level.
-//   0 low:    no shadows, no particles or trails, at most 3 lights
-//   1 medium: shadows, particles and trails, at most 5 lights
-//   2 high:   everything (the frame's full light count)
+//   0 low:    no shadows, no particles or trails, at most 3 lights, the
+//             world drawn at half resolution
+//   1 medium: shadows, particles and trails, at most 5 lights, the world
+//             at three quarters of the resolution
+//   2 high:   everything (the frame's full light count), full resolution
+// The interface is always drawn at full resolution.
 // Levels outside 0..2 draw as the nearest one.
 #include "platform/core/Runtime.h"
 
@@ -17,6 +20,7 @@ struct QualitySettings
     bool shadows = true;
     bool particles = true;
     int maxLights = 8;
+    float resolutionScale = 1.0f; // of the world's render target, per axis
 };
 
 QualitySettings qualitySettingsFor(int level);

@@ -2,6 +2,7 @@
 
 #include "platform/render/Font.h"
 #include "platform/render/ImageEffects.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 
 namespace hf::test
@@ -24,6 +25,36 @@ TEST_F(OffscreenRender, LitBoxIsBrighterThanTheDarkBackground)
     draw();
     EXPECT_GT(at(W / 2, H / 2).luma(), 80);
     EXPECT_LT(at(5, 5).luma(), 20);
+}
+
+// Lower quality draws the world into a smaller target that still fills the
+// screen: the box keeps its place and size, only its edges soften.
+TEST_F(OffscreenRender, LowerResolutionScaleKeepsThePictureInPlace)
+{
+    auto boxEdges = [&](int level) {
+        build(litBoxScene);
+        runtime->addService<RenderQuality>().setLevel(level);
+        draw();
+        EXPECT_EQ(image.h, H) << "the captured frame keeps the screen's size";
+        int left = -1, right = -1;
+        for (int x = 0; x < W; ++x)
+            if (at(x, H / 2).luma() > 50)
+            {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        return std::pair{left, right};
+    };
+    const auto [fullLeft, fullRight] = boxEdges(2);
+    ASSERT_GT(fullRight - fullLeft, W / 8);
+    for (int level : {0, 1})
+    {
+        SCOPED_TRACE(level);
+        const auto [left, right] = boxEdges(level);
+        EXPECT_NEAR(left, fullLeft, 3);
+        EXPECT_NEAR(right, fullRight, 3);
+    }
 }
 
 TEST_F(OffscreenRender, UnlitBoxStaysAtAmbientLevel)

@@ -29,9 +29,11 @@ TEST(RenderQuality, EachLevelDropsWhatItLeavesOut)
         size_t lights;
         int shadowLight;
         size_t sprites;
+        float resolutionScale;
     };
     // Outside 0..2 draws as the nearest level.
-    for (Case c : {Case{-3, 3, -1, 0}, Case{0, 3, -1, 0}, Case{1, 5, 3, 2}, Case{2, 8, 3, 2}, Case{9, 8, 3, 2}})
+    for (Case c : {Case{-3, 3, -1, 0, 0.5f}, Case{0, 3, -1, 0, 0.5f}, Case{1, 5, 3, 2, 0.75f}, Case{2, 8, 3, 2, 1.0f},
+                    Case{9, 8, 3, 2, 1.0f}})
     {
         SCOPED_TRACE(c.level);
         RenderFrame f = busyFrame();
@@ -40,6 +42,7 @@ TEST(RenderQuality, EachLevelDropsWhatItLeavesOut)
         EXPECT_EQ(f.shadowLight, c.shadowLight);
         EXPECT_EQ(f.shadowCasters.empty(), c.shadowLight < 0);
         EXPECT_EQ(f.sprites.size(), c.sprites);
+        EXPECT_FLOAT_EQ(f.resolutionScale, c.resolutionScale);
         for (const LightData& l : f.lights)
             EXPECT_TRUE(!l.shadows || c.shadowLight >= 0);
     }
