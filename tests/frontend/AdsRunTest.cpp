@@ -19,13 +19,14 @@ using test::TempDir;
 struct AdsRunTest : ::testing::Test
 {
     TempDir dir;
+    int scene = 3; // the tutorial
 
-    // Runs the tutorial with the script; returns the exit status.
+    // Runs the scene with the script; returns the exit status.
     int run(const std::string& script, const std::string& options = {})
     {
         const std::string scriptFile = dir.write("script.txt", script);
         const std::string command =
-            std::string("'") + HF_HUSHFALL_EXE + "' --headless --scene 3 --seed 1 --data-dir '" + dir.file("data") +
+            std::string("'") + HF_HUSHFALL_EXE + "' --headless --scene " + std::to_string(scene) + " --seed 1 --data-dir '" + dir.file("data") +
             "' --input '" + scriptFile + "' " + options + " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -78,6 +79,34 @@ TEST_F(AdsRunTest, NoFillBacksOffInTheLogThenAnAdShowsAndTheCardIsGranted)
     EXPECT_EQ(closed["state"]["RewardAd"]["retryAttempt"], 0);
     for (const std::string& file : {readFile(dir.file("showing.json")), readFile(dir.file("closed.json")), text})
         EXPECT_EQ(file.find("hushfall-test-key"), std::string::npos) << "the SDK key leaked";
+}
+
+// The coin shop's video card can be pressed again and again, so it pays
+// only for a video that is there to show.
+TEST_F(AdsRunTest, TheCoinShopsVideoPaysOnlyWhenAnAdIsReady)
+{
+    scene = 2;
+    const std::string script = "0 ad_fill_rate 0\n"
+                               "0.3 touch_down 0 640 200\n"
+                               "0.4 touch_up 0\n"
+                               "1.5 click COINSButton\n"
+                               "3 click VideoCardButton\n"
+                               "3.2 dump " +
+                               dir.file("none.json") +
+                               "\n"
+                               "3.5 ad_fill_rate 1\n"
+                               "8 click VideoCardButton\n"
+                               "8.2 dump " +
+                               dir.file("shown.json") +
+                               "\n"
+                               "8.2 quit\n";
+    ASSERT_EQ(run(script, "--ad-load-delay 0.2"), 0) << log();
+    const nlohmann::json none = dump("none.json");
+    EXPECT_EQ(none["prefs"]["coins"], 0);
+    EXPECT_TRUE(active(none, "MenuCanvas/CoinShopPanel/CoinShopContent/CoinShopArea/NoVideoWarning")) << "a warning instead of coins";
+    const nlohmann::json shown = dump("shown.json");
+    EXPECT_EQ(shown["state"]["AdTestNetwork"]["showingFormat"], "rewarded");
+    EXPECT_EQ(shown["prefs"]["coins"], 50);
 }
 
 TEST_F(AdsRunTest, ANetworkCutShowsThePanelUntilTryAgainWithTheNetworkBack)

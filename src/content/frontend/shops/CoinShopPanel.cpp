@@ -1,9 +1,13 @@
 // The coin shop: the daily gift, the three follow rewards, the rating
-// reward, and the floating feedback of every change of balance.
+// reward, coins for a rewarded video, and the floating feedback of every
+// change of balance.
+#include "content/ads/AdSetup.h"
 #include "content/frontend/shops/ShopPanels.h"
 #include "content/sounds/GameSounds.h"
 #include "frontend/MenuNavigationManager.h"
+#include "frontend/RewardAd.h"
 #include "frontend/ShopManager.h"
+#include "frontend/ShopWarning.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -23,6 +27,7 @@ namespace
 constexpr int kDailyCoins = 100;
 constexpr int kFollowCoins = 150;
 constexpr int kRateCoins = 250;
+constexpr int kVideoCoins = 50;
 
 struct RewardCard
 {
@@ -100,6 +105,19 @@ void buildCoinShop(Shops& s, Transform& place)
     shop.followYTBBtn = Ref<GameObject>(youtube.action);
     shop.ytbCard = Ref<UiImage>(youtube.back);
     shop.rateGiftCoins = Ref<GameObject>(rate.back.gameObject());
+
+    // Unlike the level's doubling, this card can be pressed again and again:
+    // it pays only when a video is ready to show, or it would be free coins.
+    Ref<RewardAd> ad(addRewardAd(s.scene));
+    Ref<GameObject> noVideo(warning(s, a, "NoVideoWarning", "NO VIDEO READY YET: TRY AGAIN IN A MOMENT"));
+    rewardCard(s, grid, "VideoCard", "WATCH A VIDEO", kVideoCoins, "WATCH", [ref, ad, noVideo] {
+        if (!ref)
+            return;
+        if (!ad || !ad->loaded())
+            return shopui::warn(*ref, noVideo, ref->uIAudioManager, ref->substractCoinsClip);
+        ad->ShowRewardAd();
+        ref->AddCurrancy(kVideoCoins);
+    });
     shop.deafaultCardColor = kCard;
     shop.purshaceCardColor = kTaken;
 
