@@ -284,7 +284,7 @@ bool Application::scriptTailOver() const
 
 double Application::nextFrameTime()
 {
-    if (options_.headless)
+    if (options_.headless || options_.fixedStep)
         return headlessFrameTime;
     const auto now = std::chrono::steady_clock::now();
     const double measured =

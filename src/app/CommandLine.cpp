@@ -84,6 +84,7 @@ std::vector<Option> options()
     return {
         {"--headless", false, flag(&CommandLine::headless)},
         {"--touch", false, flag(&CommandLine::touch)},
+        {"--fixed-step", false, flag(&CommandLine::fixedStep)},
         {"--captions", false, flag(&CommandLine::captions)},
         {"--autoplay", false, flag(&CommandLine::autoplay)},
         {"--no-enemy", false, flag(&CommandLine::noEnemy)},
@@ -234,6 +235,8 @@ std::string_view usageText()
            "  --data-dir DIR       keep preferences and other written files in DIR\n"
            "  --asset-dir DIR      read levels and data files from DIR (else $HUSHFALL_ASSET_DIR,\n"
            "                       else the installed or source assets)\n"
+           "  --fixed-step         advance 1/60 s a frame with a window too, so a shown run\n"
+           "                       replays as a headless one does\n"
            "  --touch              start in touch mode\n"
            "  --captions           show the sound captions whatever the stored setting\n"
            "  --autoplay           the player plays the level by itself\n"

@@ -14,6 +14,7 @@ namespace hf
 struct CommandLine
 {
     bool headless = false;
+    bool fixedStep = false; // frames advance 1/60 s with a display too, as headless ones do
     std::string scene;     // name or build index; empty: build index 0
     std::string levelFile; // a level layout file to play instead of a scene; empty: none
     std::optional<std::uint64_t> frames;

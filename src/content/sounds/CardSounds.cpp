@@ -112,7 +112,7 @@ void addRecipes(SoundRegistry& r)
                                                       {"reveal_show", revealShow},
                                                       {"reveal_hide", revealHide}};
     for (auto [name, make] : recipes)
-        addRecipe(r, name, [make](const std::string& n, uint64_t seed) {
+        addRecipe(r, name, [make = make](const std::string& n, uint64_t seed) {
             Dice dice(seed);
             return make(n, dice);
         });

@@ -47,7 +47,7 @@ void addEnemySounds(SoundRegistry& r)
     for (const sounds::EnemyVoice& voice : sounds::enemyVoices())
         for (auto [suffix, make] : parts)
             add(r, voice.enemy + std::string(suffix),
-                [&voice, make](const std::string& n, Dice&) { return make(n, voice); });
+                [&voice, make = make](const std::string& n, Dice&) { return make(n, voice); });
     add(r, "spikes_hit", [](const std::string& n, Dice&) { return sounds::spikeHit(n); });
 }
 

@@ -265,12 +265,13 @@ public:
             return false;
         }
         videoStarted_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        askForContext(config_.openGlEs);
+        // High DPI: the drawable has the screen's pixels (a phone's browser
+        // reports a CSS size a fraction of them).
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
         window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, config_.width), std::max(1, config_.height), flags);
         if (!window_)
@@ -279,9 +280,16 @@ public:
             return false;
         }
         context_ = SDL_GL_CreateContext(window_);
+        if (!context_ && !config_.openGlEs)
+        {
+            // No desktop GL (a browser's WebGL 2, an ES-only device): the
+            // shaders are built for OpenGL ES 3.0 as well.
+            askForContext(true);
+            context_ = SDL_GL_CreateContext(window_);
+        }
         if (!context_)
         {
-            Log::error(std::string("Render: cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+            Log::error(std::string("Render: cannot create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
             return false;
         }
         SDL_GL_SetSwapInterval(config_.vsync ? 1 : 0);
@@ -327,6 +335,25 @@ public:
     void onQuit() override { shut(); }
 
 private:
+    static void askForContext(bool es)
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    }
+
+    // Drawable pixels per window unit: pointer positions come in window
+    // units, the UI lays out in drawable pixels.
+    Vec2 pixelScale() const
+    {
+        int w = 0, h = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0)
+            return {1.0f, 1.0f};
+        return {float(dw) / float(w), float(dh) / float(h)};
+    }
+
     void push(const InputEvent& e)
     {
         if (InputSink* input = runtime_.service<InputSink>())
@@ -379,8 +406,8 @@ private:
             push(ev);
             // Absolute position after the delta, so the pointer stays exact.
             ev.type = InputEventType::MouseMoveTo;
-            ev.x = float(e.motion.x);
-            ev.y = float(e.motion.y);
+            ev.x = float(e.motion.x) * pixelScale().x;
+            ev.y = float(e.motion.y) * pixelScale().y;
             push(ev);
             return;
         case SDL_MOUSEBUTTONDOWN:
@@ -389,8 +416,8 @@ private:
                 return; // touches arrive as finger events
             ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown : InputEventType::MouseUp;
             ev.button = buttonOf(e.button.button);
-            ev.x = float(e.button.x);
-            ev.y = float(e.button.y);
+            ev.x = float(e.button.x) * pixelScale().x;
+            ev.y = float(e.button.y) * pixelScale().y;
             push(ev);
             return;
         case SDL_MOUSEWHEEL:
@@ -404,7 +431,7 @@ private:
         case SDL_FINGERUP:
         {
             int w = 0, h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
+            SDL_GL_GetDrawableSize(window_, &w, &h);
             ev.type = e.type == SDL_FINGERDOWN ? InputEventType::TouchDown
                       : e.type == SDL_FINGERUP ? InputEventType::TouchUp
                                                : InputEventType::TouchMove;

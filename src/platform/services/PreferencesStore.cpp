@@ -517,6 +517,8 @@ bool PreferencesStore::flush()
     }
     dirty_ = false;
     lastWriteError_.clear();
+    if (afterWrite_)
+        afterWrite_();
     return true;
 }
 

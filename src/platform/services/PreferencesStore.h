@@ -81,6 +81,9 @@ public:
     // is logged once until the next success, so a per-frame flush against a
     // broken directory does not flood the log; the changes stay pending.
     bool flush();
+    // Called after each write of the file, where the file system needs a
+    // further step to keep it (the browser's store copies it to IndexedDB).
+    void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
 
 private:
     template <class T>
@@ -96,6 +99,7 @@ private:
     bool dirty_ = false;
     std::string lastWriteError_;
     std::string openError_;
+    std::function<void()> afterWrite_;
 };
 
 } // namespace hf
