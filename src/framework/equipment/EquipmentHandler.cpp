@@ -165,9 +165,7 @@ bool EquipmentHandler::TryUse(bool continuously, int useType)
     const float now = Now();
     if (!eItem || !(now > m_NextTimeCanUseItem))
         return false;
-    const hf::Transform& anchor = m_ItemUseTransform ? *m_ItemUseTransform : transform();
-    const std::vector<Ray> rays =
-        GenerateItemUseRays(Player(), anchor, eItem->GetUseRaysAmount(), eItem->GetUseRaySpreadMod());
+    const std::span<const Ray> rays = BuildUseRays(eItem->GetUseRaysAmount(), eItem->GetUseRaySpreadMod());
     const bool used = continuously ? eItem->TryUseContinuously(rays, useType) : eItem->TryUseOnce(rays, useType);
     if (!used)
         return false;
@@ -203,8 +201,23 @@ float EquipmentHandler::SpreadOf(const Humanoid& humanoid) const
 std::vector<Ray> EquipmentHandler::GenerateItemUseRays(const Humanoid* humanoid, const hf::Transform& anchor,
                                                        int raysAmount, float equipmentSpreadMod) const
 {
-    const float spread = (humanoid ? SpreadOf(*humanoid) : 1.0f) * equipmentSpreadMod;
     std::vector<Ray> rays;
+    GenerateItemUseRays(humanoid, anchor, raysAmount, equipmentSpreadMod, rays);
+    return rays;
+}
+
+std::span<const Ray> EquipmentHandler::BuildUseRays(int raysAmount, float equipmentSpreadMod)
+{
+    const hf::Transform& anchor = m_ItemUseTransform ? *m_ItemUseTransform : transform();
+    GenerateItemUseRays(Player(), anchor, raysAmount, equipmentSpreadMod, m_UseRays);
+    return m_UseRays;
+}
+
+void EquipmentHandler::GenerateItemUseRays(const Humanoid* humanoid, const hf::Transform& anchor, int raysAmount,
+                                           float equipmentSpreadMod, std::vector<Ray>& rays) const
+{
+    const float spread = (humanoid ? SpreadOf(*humanoid) : 1.0f) * equipmentSpreadMod;
+    rays.clear();
     rays.reserve(std::size_t(std::max(raysAmount, 0)));
     for (int i = 0; i < raysAmount; ++i)
     {
@@ -213,7 +226,6 @@ std::vector<Ray> EquipmentHandler::GenerateItemUseRays(const Humanoid* humanoid,
         const hf::Vec3 angles = anchor.transformVector({x, y, 0.0f});
         rays.push_back({anchor.position(), hf::Quat::euler(angles) * anchor.forward()});
     }
-    return rays;
 }
 
 void EquipmentHandler::update()
@@ -228,7 +240,8 @@ void EquipmentHandler::PlayDueSounds()
         return;
     const float now = Now();
     // Taken out first: a sound player may queue more while it plays.
-    std::vector<QueuedSound> due;
+    std::vector<QueuedSound>& due = m_DueSounds;
+    due.clear();
     std::erase_if(m_QueuedSounds, [&](QueuedSound& queued) {
         if (now < queued.PlayTime)
             return false;

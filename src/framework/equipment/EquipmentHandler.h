@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,11 @@ public:
     // angle within the spread of the humanoid's movement state (degrees).
     std::vector<Ray> GenerateItemUseRays(const Humanoid* humanoid, const hf::Transform& anchor, int raysAmount,
                                          float equipmentSpreadMod) const;
+    void GenerateItemUseRays(const Humanoid* humanoid, const hf::Transform& anchor, int raysAmount,
+                             float equipmentSpreadMod, std::vector<Ray>& rays) const;
+    // Fresh rays from the use anchor into a buffer the handler keeps (a
+    // burst's later shots); valid until the next use or call.
+    std::span<const Ray> BuildUseRays(int raysAmount, float equipmentSpreadMod);
 
 private:
     float Now() const;
@@ -166,6 +172,9 @@ private:
     float m_NextTimeCanUseItem = -1.0f;
     float m_LastUseTime = 0.0f;
     std::vector<QueuedSound> m_QueuedSounds;
+    // Reused per frame and per use, so steady firing allocates nothing.
+    std::vector<QueuedSound> m_DueSounds;
+    std::vector<Ray> m_UseRays;
     std::map<int, hf::Ref<Travane::EquipmentItem>> m_EquipmentItems;
 };
 
