@@ -20,7 +20,10 @@ void GameObject::setLayer(int layer)
         Log::error("GameObject::setLayer: layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31");
         return;
     }
+    if (layer_ == layer)
+        return;
     layer_ = layer;
+    transform_.notifyWatcher();
 }
 
 void GameObject::setActive(bool active)

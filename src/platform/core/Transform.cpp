@@ -4,15 +4,23 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hf
 {
 
 Liveness* Transform::liveness() const { return owner_->liveness(); }
 
+void Transform::notifyWatcher()
+{
+    if (TransformWatcher* w = std::exchange(watcher_, nullptr))
+        w->transformChanged(*this);
+}
+
 void Transform::markDirty()
 {
     ++changeCount_;
+    notifyWatcher();
     if (dirty_)
     {
         // Descendants are already dirty (see header); still count the change.

@@ -14,6 +14,19 @@ namespace hf
 {
 
 class GameObject;
+class Transform;
+
+// Told of the next change of a transform's world pose or of its object's
+// layer, once: a system mirroring many poses arms the few it needs to hear
+// about instead of polling every one of them each step.
+class TransformWatcher
+{
+public:
+    virtual void transformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform
 {
@@ -84,11 +97,16 @@ public:
     // Bumped whenever the world pose may have changed; systems that mirror
     // poses (physics, audio) compare it with the value they last saw.
     uint32_t changeCount() const { return changeCount_; }
+    // One watcher per transform (the scene's physics world); it is told once
+    // and then forgotten, so it arms again to hear of the next change.
+    void watchNextChange(TransformWatcher* w) { watcher_ = w; }
+    TransformWatcher* watcher() const { return watcher_; }
 
 private:
     friend class GameObject;
     friend class Scene;
     void markDirty();
+    void notifyWatcher();
     void updateWorld() const;
     void detachFromParent();
 
@@ -106,6 +124,7 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
     mutable Mat4 worldMatrix_{};
     uint32_t changeCount_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 } // namespace hf

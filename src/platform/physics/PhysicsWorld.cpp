@@ -51,7 +51,56 @@ Vec3 velocityOf(const PhysicsProxy* p)
 }
 } // namespace
 
+// --- Bullet's world -----------------------------------------------------------
+
+void SimulationWorld::detachLast(btCollisionObject* o)
+{
+    // Just added, so last in the array.
+    if (m_collisionObjects.size() > 0 && m_collisionObjects[m_collisionObjects.size() - 1] == o)
+    {
+        m_collisionObjects.pop_back();
+        o->setWorldArrayIndex(-1);
+    }
+}
+
+void SimulationWorld::addFixed(btCollisionObject* o, int group, int mask)
+{
+    addCollisionObject(o, group, mask);
+    detachLast(o);
+}
+
+void SimulationWorld::addFixedBody(btRigidBody* b, int group, int mask)
+{
+    addRigidBody(b, group, mask);
+    detachLast(b);
+}
+
+void SimulationWorld::removeFixed(btCollisionObject* o)
+{
+    if (btBroadphaseProxy* bp = o->getBroadphaseHandle())
+    {
+        getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(bp, m_dispatcher1);
+        getBroadphase()->destroyProxy(bp, m_dispatcher1);
+        o->setBroadphaseHandle(nullptr);
+    }
+}
+
 // --- Filter -------------------------------------------------------------------
+
+namespace
+{
+// Something that moves now: it wakes a parked body it comes near.
+bool movingNow(const PhysicsProxy& p)
+{
+    if (p.parked)
+        return false;
+    if (p.kind == ProxyKind::Controller)
+        return true;
+    if (p.kind == ProxyKind::Body)
+        return !p.dynamic || p.bt->isActive();
+    return false;
+}
+} // namespace
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
 {
@@ -62,6 +111,21 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphasePr
     PhysicsProxy* pb = proxyOf(static_cast<btCollisionObject*>(b->m_clientObject));
     if (!pa || !pb)
         return true;
+    if (pa->parked || pb->parked)
+    {
+        // A parked body meets only what moves (and a trigger riding a body);
+        // a solid mover wakes it before the next step.
+        PhysicsProxy& parked = pa->parked ? *pa : *pb;
+        PhysicsProxy& other = pa->parked ? *pb : *pa;
+        const bool ridingTrigger = other.kind == ProxyKind::Trigger && other.mover;
+        if (!ridingTrigger && !movingNow(other))
+            return false;
+        if (impl->anyIgnores && impl->ignoring(*pa, *pb))
+            return false;
+        if (!ridingTrigger)
+            impl->wakeCalls.emplace_back(parked.body);
+        return true;
+    }
     // Only pairs that can report something: a trigger needs something that
     // moves; a collision needs a simulated body.
     if (pa->kind == ProxyKind::Trigger || pb->kind == ProxyKind::Trigger)
@@ -90,14 +154,13 @@ PhysicsWorldImpl::~PhysicsWorldImpl()
 {
     for (auto& p : proxies)
     {
+        if (p->transform->watcher() == this)
+            p->transform->watchNextChange(nullptr);
         for (Collider* c : p->colliders)
             c->proxy_ = nullptr;
         if (p->body && p->body->proxy_ == p.get())
             p->body->proxy_ = nullptr;
-        if (btRigidBody* rb = p->rigid())
-            world.removeRigidBody(rb);
-        else
-            world.removeCollisionObject(p->bt.get());
+        removeFromWorld(*p);
     }
     proxies.clear();
     for (Collider* c : registry)
@@ -173,6 +236,8 @@ void PhysicsWorldImpl::tearDown(GameObject& o)
 
 void PhysicsWorldImpl::removeProxy(PhysicsProxy& p, bool rebuildRest)
 {
+    if (p.parked)
+        restoreParkedPairs(p);
     for (Collider* c : p.colliders)
     {
         c->proxy_ = nullptr;
@@ -189,10 +254,8 @@ void PhysicsWorldImpl::removeProxy(PhysicsProxy& p, bool rebuildRest)
             p.body->pendingAngularVelocity_ = toHf(rb->getAngularVelocity());
             p.body->proxy_ = nullptr;
         }
-        world.removeRigidBody(rb);
     }
-    else
-        world.removeCollisionObject(p.bt.get());
+    removeFromWorld(p);
     if (p.bodySlot >= 0)
     {
         PhysicsProxy* last = bodies.back();
@@ -218,6 +281,7 @@ PhysicsProxy& PhysicsWorldImpl::newProxy(ProxyKind kind, GameObject& o)
     p.transform = &o.transform();
     p.layer = clampLayer(o.layer());
     p.lastChange = o.transform().changeCount();
+    o.transform().watchNextChange(this);
     p.scale = absScale(o.transform().lossyScale());
     p.index = proxies.size();
     proxies.push_back(std::move(owned));
@@ -460,15 +524,7 @@ void PhysicsWorldImpl::build(GameObject& o)
         c->proxy_ = &p;
 
     float mass = p.dynamic ? std::max(rb->mass, 1e-4f) : 0.0f;
-    btVector3 inertia(0, 0, 0);
-    if (p.dynamic)
-    {
-        if (solids.empty())
-            inertia = btVector3(mass, mass, mass);
-        else
-            p.rootShape()->calculateLocalInertia(mass, inertia);
-    }
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.rootShape(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.rootShape(), inertiaOf(p, mass));
     info.m_startWorldTransform = poseOf(p);
     if (!solids.empty())
     {
@@ -506,23 +562,76 @@ void PhysicsWorldImpl::addToWorld(PhysicsProxy& p)
     int mask = int(settings.collisionMask(p.layer));
     if (btRigidBody* rb = p.rigid())
         world.addRigidBody(rb, group, mask);
-    else
+    else if (p.mover)
         world.addCollisionObject(p.bt.get(), group, mask);
+    else
+    {
+        world.addFixed(p.bt.get(), group, mask);
+        p.fixed = true;
+    }
+}
+
+void PhysicsWorldImpl::removeFromWorld(PhysicsProxy& p)
+{
+    if (p.fixed)
+        world.removeFixed(p.bt.get());
+    else if (btRigidBody* rb = p.rigid())
+        world.removeRigidBody(rb);
+    else
+        world.removeCollisionObject(p.bt.get());
+}
+
+btVector3 PhysicsWorldImpl::inertiaOf(const PhysicsProxy& p, float mass) const
+{
+    btVector3 inertia(0, 0, 0);
+    if (!p.dynamic)
+        return inertia;
+    if (p.colliders.empty())
+        return btVector3(mass, mass, mass);
+    p.rootShape()->calculateLocalInertia(mass, inertia);
+    return inertia;
 }
 
 // --- Impl: per step -----------------------------------------------------------
 
+void PhysicsWorldImpl::transformChanged(Transform& t) { moved.emplace_back(t.gameObject()); }
+
 void PhysicsWorldImpl::syncPoses()
 {
-    for (size_t i = 0; i < proxies.size(); ++i)
+    // Objects moved while syncing are heard of again (armed anew) next time.
+    std::vector<Ref<GameObject>> now = std::move(moved);
+    moved.clear();
+    for (const Ref<GameObject>& r : now)
+        if (GameObject* o = r.get())
+            syncObject(*o);
+}
+
+void PhysicsWorldImpl::syncObject(GameObject& o)
+{
+    // The proxies standing for this object's own transform: its body's and
+    // those of its colliders that are not part of a body elsewhere.
+    std::vector<PhysicsProxy*>& found = scratchProxies;
+    found.clear();
+    auto add = [&](PhysicsProxy* p) {
+        if (p && p->object == &o && std::find(found.begin(), found.end(), p) == found.end())
+            found.push_back(p);
+    };
+    for (auto& c : o.components())
     {
-        PhysicsProxy& p = *proxies[i];
-        if (p.object->layer() != p.layer)
-        {
-            markDirty(*p.object);
-            continue;
-        }
-        if (p.transform->changeCount() != p.lastChange)
+        if (auto* col = dynamic_cast<Collider*>(c.get()))
+            add(col->proxy_);
+        else if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+            add(rb->proxy_);
+    }
+    if (found.empty())
+        return;
+    o.transform().watchNextChange(this);
+    for (PhysicsProxy* each : found)
+    {
+        PhysicsProxy& p = *each;
+        if (o.layer() != p.layer)
+            markDirty(o);
+        else if (p.transform->changeCount() != p.lastChange)
             syncProxy(p);
     }
 }
@@ -535,6 +644,8 @@ void PhysicsWorldImpl::syncProxy(PhysicsProxy& p)
         markDirty(*p.object);
         return;
     }
+    if (p.parked)
+        unpark(p);
     btTransform t = poseOf(p);
     p.bt->setWorldTransform(t);
     if (btRigidBody* rb = p.rigid(); rb && p.dynamic)
@@ -560,11 +671,164 @@ void PhysicsWorldImpl::writeBack()
             continue;
         btRigidBody* rb = p.rigid();
         if (!rb->isActive())
+        {
+            sleepers.push_back(&p);
             continue;
+        }
         const btTransform& t = rb->getWorldTransform();
+        // Our own write: not a move to mirror back.
+        const bool armed = p.transform->watcher() == this;
+        p.transform->watchNextChange(nullptr);
         p.transform->setPositionAndRotation(toHf(t.getOrigin()), toHf(t.getRotation()));
         p.lastChange = p.transform->changeCount();
+        if (armed)
+            p.transform->watchNextChange(this);
     }
+}
+
+// --- Impl: parking --------------------------------------------------------------
+
+namespace
+{
+// What keeps a sleeping body it touches in the simulation.
+bool blocksParking(const PhysicsProxy& other)
+{
+    return movingNow(other) || (other.kind == ProxyKind::Trigger && other.mover);
+}
+
+} // namespace
+
+bool PhysicsWorldImpl::involves(const ContactPair& pair, const PhysicsProxy& p)
+{
+    return pair.a->proxy_ == &p || pair.b->proxy_ == &p;
+}
+
+bool PhysicsWorldImpl::touchesParked(const ContactPair& pair)
+{
+    return (pair.a->proxy_ && pair.a->proxy_->parked) || (pair.b->proxy_ && pair.b->proxy_->parked);
+}
+
+// A level's props spend nearly all their time asleep. Bullet would still
+// integrate them and walk their resting contacts every step; parked, they
+// cost a step nothing until something moving comes near or they are pushed.
+void PhysicsWorldImpl::parkSleepers()
+{
+    if (sleepers.empty())
+        return;
+    for (PhysicsProxy* p : sleepers)
+        p->parkBlocked = false;
+    for (const ContactPair& pair : pairs)
+    {
+        PhysicsProxy* pa = pair.a->proxy_;
+        PhysicsProxy* pb = pair.b->proxy_;
+        if (!pa || !pb)
+            continue;
+        pa->parkBlocked = pa->parkBlocked || blocksParking(*pb);
+        pb->parkBlocked = pb->parkBlocked || blocksParking(*pa);
+    }
+    bool any = false;
+    for (PhysicsProxy* p : sleepers)
+        if (!p->parkBlocked && !p->parked)
+        {
+            park(*p);
+            any = true;
+        }
+    sleepers.clear();
+    if (!any)
+        return;
+    std::vector<ContactPair> live;
+    live.reserve(pairs.size());
+    for (ContactPair& pair : pairs)
+        (touchesParked(pair) ? parkedPairs : live).push_back(std::move(pair));
+    pairs = std::move(live);
+}
+
+void PhysicsWorldImpl::park(PhysicsProxy& p)
+{
+    btRigidBody* rb = p.rigid();
+    world.removeRigidBody(rb);
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->clearForces();
+    rb->setMassProps(0.0f, btVector3(0, 0, 0)); // static to Bullet
+    p.parked = true;
+    p.fixed = true;
+    // Before it is back in the broadphase: the pairs found now see it parked.
+    world.addFixedBody(rb, int(LayerMask::layerBit(p.layer)), int(settings.collisionMask(p.layer)));
+    PhysicsProxy* last = bodies.back();
+    bodies[size_t(p.bodySlot)] = last;
+    last->bodySlot = p.bodySlot;
+    bodies.pop_back();
+    p.bodySlot = -1;
+}
+
+void PhysicsWorldImpl::unpark(PhysicsProxy& p)
+{
+    btRigidBody* rb = p.rigid();
+    world.removeFixed(rb);
+    p.parked = false;
+    p.fixed = false;
+    const float mass = std::max(p.body->mass, 1e-4f);
+    rb->setMassProps(mass, inertiaOf(p, mass));
+    rb->updateInertiaTensor();
+    // Awake before it is back in the broadphase: parked bodies it meets there wake too.
+    rb->activate(true);
+    addToWorld(p);
+    p.bodySlot = int(bodies.size());
+    bodies.push_back(&p);
+    restoreParkedPairs(p);
+}
+
+void PhysicsWorldImpl::wakeCalled()
+{
+    if (wakeCalls.empty())
+        return;
+    // Unparking finds new pairs, which may call for more.
+    std::vector<Ref<Rigidbody>> calls = std::move(wakeCalls);
+    wakeCalls.clear();
+    for (const Ref<Rigidbody>& r : calls)
+        if (Rigidbody* b = r.get(); b && b->proxy_ && b->proxy_->parked)
+            unpark(*b->proxy_);
+}
+
+// Back among the live pairs: the next step measures them afresh, and a touch
+// that is no longer there ends with its exit.
+void PhysicsWorldImpl::restoreParkedPairs(const PhysicsProxy& p)
+{
+    auto kept = std::stable_partition(parkedPairs.begin(), parkedPairs.end(),
+                                      [&](const ContactPair& pair) { return !involves(pair, p); });
+    if (kept == parkedPairs.end())
+        return;
+    for (auto it = kept; it != parkedPairs.end(); ++it)
+    {
+        it->resting = true;
+        pairs.push_back(std::move(*it));
+    }
+    parkedPairs.erase(kept, parkedPairs.end());
+    std::sort(pairs.begin(), pairs.end());
+}
+
+// A touch found this step with a parked body in it (something moving reached
+// it before it wakes) is the parked touch going on, not a new one.
+void PhysicsWorldImpl::adoptParkedPairs(std::vector<ContactPair>& now)
+{
+    if (parkedPairs.empty())
+        return;
+    bool adopted = false;
+    for (const ContactPair& fresh : now)
+    {
+        if (!touchesParked(fresh))
+            continue;
+        auto it = std::find_if(parkedPairs.begin(), parkedPairs.end(),
+                               [&](const ContactPair& pair) { return pair.sameKey(fresh); });
+        if (it == parkedPairs.end())
+            continue;
+        pairs.push_back(std::move(*it));
+        parkedPairs.erase(it);
+        adopted = true;
+    }
+    if (adopted)
+        std::sort(pairs.begin(), pairs.end());
 }
 
 // --- Impl: contacts -----------------------------------------------------------
@@ -691,6 +955,7 @@ void PhysicsWorldImpl::collectContacts()
         }
     }
     std::sort(now.begin(), now.end());
+    adoptParkedPairs(now);
     // Carried-over pairs keep their last contacts: a resting touch sends
     // none, and it is measured afresh once something in it wakes. They are
     // in order already.
@@ -1062,6 +1327,7 @@ void PhysicsWorld::fixedStep()
 {
     PhysicsWorldImpl& w = *impl_;
     w.applySettings();
+    w.wakeCalled();
     w.flush();
     w.syncPoses();
     w.flush();
@@ -1070,6 +1336,7 @@ void PhysicsWorld::fixedStep()
     w.world.stepSimulation(dt, 0, dt);
     w.writeBack();
     w.collectContacts();
+    w.parkSleepers();
     w.deliverEvents();
 }
 
@@ -1292,6 +1559,11 @@ void PhysicsWorld::removeCollider(Collider& c)
     for (auto& p : w.pairs)
         (p.a == &c || p.b == &c ? gone : remaining).push_back(std::move(p));
     w.pairs = std::move(remaining);
+    auto parkedEnd = std::stable_partition(w.parkedPairs.begin(), w.parkedPairs.end(),
+                                           [&](const ContactPair& p) { return p.a != &c && p.b != &c; });
+    std::move(parkedEnd, w.parkedPairs.end(), std::back_inserter(gone));
+    w.parkedPairs.erase(parkedEnd, w.parkedPairs.end());
+    std::sort(gone.begin(), gone.end());
     if (!gone.empty())
     {
         std::vector<ContactPair> saved = std::move(w.pairs);

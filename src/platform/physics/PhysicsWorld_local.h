@@ -41,6 +41,12 @@ struct PhysicsProxy
     bool compound = false;
     bool dynamic = false; // simulated (non-kinematic body)
     bool mover = false;   // moves on its own: any body, a controller, a trigger on a body
+    // Kept out of the objects Bullet walks every step (see SimulationWorld).
+    bool fixed = false;
+    // A dynamic body that fell asleep, held as a fixed object until
+    // something moving comes near or it is pushed (see PhysicsWorldImpl::park).
+    bool parked = false;
+    bool parkBlocked = false; // scratch of the parking pass
     int layer = 0;
     uint32_t lastChange = 0;
     Vec3 scale{1, 1, 1};
@@ -77,6 +83,23 @@ inline bool ignoresWhole(const PhysicsProxy& p, const QueryIgnore& ignore)
         return true;
     return ignore.collider && !p.compound && p.colliders.size() == 1 && p.colliders.front() == ignore.collider;
 }
+
+// Bullet's world, keeping what never moves by itself (static colliders and
+// triggers, parked bodies) out of the array it walks several times a step:
+// such objects stay in the broadphase, so movers still meet them and queries
+// still find them, but a level of thousands of walls costs a step nothing.
+class SimulationWorld : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addFixed(btCollisionObject* o, int group, int mask);
+    // A body of mass 0 (static to Bullet).
+    void addFixedBody(btRigidBody* b, int group, int mask);
+    void removeFixed(btCollisionObject* o);
+
+private:
+    void detachLast(btCollisionObject* o);
+};
 
 struct PhysicsWorldImpl;
 
@@ -133,7 +156,7 @@ struct SweepHit
     Collider* collider = nullptr;
 };
 
-struct PhysicsWorldImpl
+struct PhysicsWorldImpl : TransformWatcher
 {
     explicit PhysicsWorldImpl(PhysicsWorld& owner, Physics& settings);
     ~PhysicsWorldImpl();
@@ -146,14 +169,22 @@ struct PhysicsWorldImpl
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
 
     std::vector<std::unique_ptr<PhysicsProxy>> proxies;
     std::vector<PhysicsProxy*> bodies; // the Body proxies, for per-step work
     std::vector<Ref<GameObject>> dirty;
+    // Objects whose transform or layer changed since they were last mirrored.
+    std::vector<Ref<GameObject>> moved;
+    std::vector<PhysicsProxy*> scratchProxies;
     std::vector<Collider*> registry;
     std::vector<ContactPair> pairs;
+    // Touches of parked bodies: kept as they were, unseen by the step, until
+    // a body in them wakes or a collider in them goes away.
+    std::vector<ContactPair> parkedPairs;
+    std::vector<PhysicsProxy*> sleepers;   // found asleep this step, to park
+    std::vector<Ref<Rigidbody>> wakeCalls; // parked bodies something moving came near
     std::vector<Collision> collisions;
     std::vector<PendingEvent> events;
     bool delivering = false;
@@ -173,8 +204,21 @@ struct PhysicsWorldImpl
     PhysicsProxy& newProxy(ProxyKind kind, GameObject& o);
     void buildShapes(PhysicsProxy& p, const std::vector<Collider*>& cs, Vec3 scale);
     void addToWorld(PhysicsProxy& p);
+    void removeFromWorld(PhysicsProxy& p);
+    btVector3 inertiaOf(const PhysicsProxy& p, float mass) const;
+    // Parking: sleeping bodies leave the simulation, their touches kept.
+    void parkSleepers();
+    void park(PhysicsProxy& p);
+    void unpark(PhysicsProxy& p);
+    void wakeCalled();
+    void restoreParkedPairs(const PhysicsProxy& p);
+    void adoptParkedPairs(std::vector<ContactPair>& now);
+    static bool involves(const ContactPair& pair, const PhysicsProxy& p);
+    static bool touchesParked(const ContactPair& pair);
     btTransform poseOf(const PhysicsProxy& p) const;
+    void transformChanged(Transform& t) override;
     void syncPoses();
+    void syncObject(GameObject& o);
     void syncProxy(PhysicsProxy& p);
     void applySettings();
     void writeBack();

@@ -23,7 +23,12 @@ btRigidBody* built(PhysicsWorld* world, PhysicsProxy* const& proxy)
 btRigidBody* dynamicBody(const Rigidbody& rb, PhysicsWorld* world, PhysicsProxy* const& proxy)
 {
     btRigidBody* b = built(world, proxy);
-    return b && !rb.isKinematic ? b : nullptr;
+    if (!b || rb.isKinematic)
+        return nullptr;
+    // Touched by hand: a parked body is simulated again.
+    if (proxy->parked)
+        world->impl().unpark(*proxy);
+    return b;
 }
 } // namespace
 
@@ -223,6 +228,8 @@ bool Rigidbody::isSleeping() const
 
 void Rigidbody::sleep()
 {
+    if (btRigidBody* b = built(world_, proxy_); b && proxy_->parked)
+        return;
     if (btRigidBody* b = dynamicBody(*this, world_, proxy_))
     {
         b->setLinearVelocity(btVector3(0, 0, 0));
