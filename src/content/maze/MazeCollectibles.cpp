@@ -1,8 +1,8 @@
 #include "content/maze/MazeCollectibles.h"
 
+#include "content/kit/CollectiblePiece.h"
+#include "content/maze/CollectiblePlace.h"
 #include "generation/DungeonGenerator.h"
-#include "level/CoinItemManager.h"
-#include "level/DocumentItemManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -18,36 +18,37 @@ namespace
 
 struct Found
 {
-    std::vector<GameObject*> inStartRoom, elsewhere;
+    std::vector<CollectiblePlace*> inStartRoom, elsewhere;
 };
 
-template <class Item>
-Found collect(const DungeonGenerator& g)
+Found collect(const DungeonGenerator& g, CollectiblePlace::Kind kind)
 {
     Found out;
     for (const DungeonGenerator::BuiltRoom& room : g.builtRooms())
         if (GameObject* o = room.object.get())
-            for (Item* item : o->getComponentsInChildren<Item>(true))
-                (room.cell == g.startPos ? out.inStartRoom : out.elsewhere).push_back(&item->gameObject());
+            for (CollectiblePlace* place : o->getComponentsInChildren<CollectiblePlace>(true))
+                if (place->kind == kind)
+                    (room.cell == g.startPos ? out.inStartRoom : out.elsewhere).push_back(place);
     return out;
 }
 
-// Keeps `count` of `pool` chosen at random (a partial shuffle), destroys the rest.
-std::vector<Ref<GameObject>> keep(Scene& scene, std::vector<GameObject*> pool, int count)
+// Builds on `count` of `pool` chosen at random (a partial shuffle).
+std::vector<Ref<GameObject>> fill(std::vector<CollectiblePlace*> pool, int count)
 {
-    std::vector<Ref<GameObject>> kept;
+    std::vector<Ref<GameObject>> made;
     const int n = std::min(count, int(pool.size()));
     for (int i = 0; i < n; ++i)
     {
         std::swap(pool[size_t(i)], pool[size_t(Random::range(i, int(pool.size())))]);
-        kept.emplace_back(pool[size_t(i)]);
+        CollectiblePlace& place = *pool[size_t(i)];
+        const CellKind kind = place.kind == CollectiblePlace::Kind::Document ? CellKind::Document : CellKind::Coin;
+        if (GameObject* o = kit::buildCollectible(place.transform(), kind, place.materials))
+            made.emplace_back(o);
     }
-    for (size_t i = size_t(n); i < pool.size(); ++i)
-        scene.destroy(*pool[i]);
-    return kept;
+    return made;
 }
 
-void append(std::vector<GameObject*>& to, const std::vector<GameObject*>& from)
+void append(std::vector<CollectiblePlace*>& to, const std::vector<CollectiblePlace*>& from)
 {
     to.insert(to.end(), from.begin(), from.end());
 }
@@ -68,20 +69,16 @@ void MazeCollectibles::awake()
         return;
     }
     const int rooms = int(g->builtRooms().size());
-    Found docs = collect<DocumentItemManager>(*g);
+    Found docs = collect(*g, CollectiblePlace::Kind::Document);
     // The start room's documents only when nothing else holds one.
-    std::vector<GameObject*> pool = docs.elsewhere.empty() ? docs.inStartRoom : docs.elsewhere;
-    if (!docs.elsewhere.empty())
-        for (GameObject* d : docs.inStartRoom)
-            scene().destroy(*d);
-    documents_ = keep(scene(), pool, documentCount(rooms, maxDocuments));
+    documents_ = fill(docs.elsewhere.empty() ? docs.inStartRoom : docs.elsewhere, documentCount(rooms, maxDocuments));
     if (documents_.empty() && rooms > 0)
         Log::warning("MazeCollectibles '" + gameObject().name() + "': the maze's rooms hold no document");
 
-    Found coins = collect<CoinItemManager>(*g);
-    std::vector<GameObject*> all = coins.elsewhere;
+    Found coins = collect(*g, CollectiblePlace::Kind::Coin);
+    std::vector<CollectiblePlace*> all = coins.elsewhere;
     append(all, coins.inStartRoom);
-    coins_ = keep(scene(), all, std::clamp(rooms, 1, std::max(1, maxCoins)));
+    coins_ = fill(all, std::clamp(rooms, 1, std::max(1, maxCoins)));
 }
 
 } // namespace hf

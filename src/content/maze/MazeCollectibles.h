@@ -1,10 +1,10 @@
 #pragma once
 // Chooses the maze's documents and coins once the maze is built. Every room
-// look carries documents and coins, so every room the maze reached offers
-// some; this keeps a few and clears the rest: documents away from the start
-// room where the maze has other rooms, never fewer than one. Rooms the walk
-// never reached have no room and so nothing to keep, and every room built
-// hangs on the maze's tree of doors, so every document kept can be walked to.
+// look carries places for documents and coins, so every room the maze
+// reached offers some; this builds on a few of them: documents away from the
+// start room where the maze has other rooms, never fewer than one. Rooms the
+// walk never reached have no room and so no places, and every room built
+// hangs on the maze's tree of doors, so every document built can be walked to.
 // Sits after DungeonGenerator on the generator's object.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
