@@ -1,6 +1,7 @@
 #include "framework/core/FrameworkContext.h"
 
 #include "framework/items/ItemDatabase.h"
+#include "framework/player/MaterialChanger.h"
 
 #include <algorithm>
 #include <vector>
@@ -59,6 +60,10 @@ float FrameworkContext::Now() const
     return m_Runtime->clock().time();
 }
 
-void ResetProcessStatics() { ItemDatabase::SetInstance(nullptr); }
+void ResetProcessStatics()
+{
+    ItemDatabase::SetInstance(nullptr);
+    MaterialChanger::ClearSharedMaterials();
+}
 
 } // namespace Travane

@@ -2,13 +2,56 @@
 
 #include "platform/render/Font.h"
 
+#include <cmath>
+
 namespace hf
 {
+
+Turn2D Turn2D::about(float radians, Vec2 pivot)
+{
+    Turn2D t{std::cos(radians), std::sin(radians), {}};
+    const Vec2 moved = t.apply(pivot);
+    t.offset = {pivot.x - moved.x, pivot.y - moved.y};
+    return t;
+}
+
+Turn2D Turn2D::after(const Turn2D& inner) const
+{
+    // R_o (R_i p + t_i) + t_o
+    Turn2D t{cos * inner.cos - sin * inner.sin, sin * inner.cos + cos * inner.sin, {}};
+    const Vec2 moved = apply(inner.offset);
+    t.offset = moved;
+    return t;
+}
+
+std::array<Vec2, 4> quadCorners(const Draw2DQuad& q)
+{
+    const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.w, y1 = q.rect.y + q.rect.h;
+    return {q.turn.apply({x0, y0}), q.turn.apply({x1, y0}), q.turn.apply({x1, y1}), q.turn.apply({x0, y1})};
+}
 
 void Draw2DList::quad(Rect rect, Color color, TextureId texture, Rect uv)
 {
     int clip = clipStack_.empty() ? -1 : clipStack_.back();
-    quads_.push_back({rect, color, texture, uv, clip});
+    quads_.push_back({rect, color, texture, uv, clip, turnStack_.empty() ? Turn2D{} : turnStack_.back()});
+}
+
+void Draw2DList::rotatedQuad(Rect rect, float radians, Vec2 pivot, Color color, TextureId texture, Rect uv)
+{
+    pushTurn(Turn2D::about(radians, pivot));
+    quad(rect, color, texture, uv);
+    popTurn();
+}
+
+void Draw2DList::pushTurn(const Turn2D& turn)
+{
+    turnStack_.push_back(turnStack_.empty() ? turn : turnStack_.back().after(turn));
+}
+
+void Draw2DList::popTurn()
+{
+    if (!turnStack_.empty())
+        turnStack_.pop_back();
 }
 
 void Draw2DList::text(const Font& font, std::string_view text, Rect box, float pixelSize, Color color, TextAlign align,
@@ -43,6 +86,7 @@ void Draw2DList::clear()
     quads_.clear();
     clips_.clear();
     clipStack_.clear();
+    turnStack_.clear();
 }
 
 TextureId TextureRegistry::add(Image image)

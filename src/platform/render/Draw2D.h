@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/ScreenSize.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -45,6 +46,20 @@ struct Rect
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// A turn of the screen plane in pixels from the top-left: p -> R p + offset.
+// about(angle, pivot) turns counter-clockwise as seen on the screen.
+struct Turn2D
+{
+    float cos = 1, sin = 0;
+    Vec2 offset{};
+
+    static Turn2D about(float radians, Vec2 pivot);
+    Vec2 apply(Vec2 p) const { return {cos * p.x + sin * p.y + offset.x, -sin * p.x + cos * p.y + offset.y}; }
+    // This turn after `inner`.
+    Turn2D after(const Turn2D& inner) const;
+    bool identity() const { return cos == 1 && sin == 0 && offset.x == 0 && offset.y == 0; }
+};
+
 struct Draw2DQuad
 {
     Rect rect;
@@ -52,13 +67,20 @@ struct Draw2DQuad
     TextureId texture = 0;
     Rect uv{0, 0, 1, 1};
     int clip = -1; // index into Draw2DList::clips(), -1 for none
+    Turn2D turn;   // applied to the rectangle's corners; clips stay upright
 };
+
+// The quad's corners on the screen: top-left, top-right, bottom-right, bottom-left.
+std::array<Vec2, 4> quadCorners(const Draw2DQuad& quad);
 
 // One frame's screen-space quads, drawn in the order they were added.
 class Draw2DList
 {
 public:
     void quad(Rect rect, Color color, TextureId texture = 0, Rect uv = {0, 0, 1, 1});
+    // Turned counter-clockwise (as seen) by `radians` about `pivot` (pixels).
+    void rotatedQuad(Rect rect, float radians, Vec2 pivot, Color color, TextureId texture = 0,
+                     Rect uv = {0, 0, 1, 1});
     // Text laid out by the font inside box (see Font::layout); the font must
     // have been registered so it has an atlas texture.
     void text(const Font& font, std::string_view text, Rect box, float pixelSize, Color color, TextAlign align,
@@ -66,6 +88,9 @@ public:
     // Later quads are cut to the rectangle (intersected with the enclosing one).
     void pushClip(Rect rect);
     void popClip();
+    // Later quads are turned as well (after the enclosing turn).
+    void pushTurn(const Turn2D& turn);
+    void popTurn();
 
     void clear();
     const std::vector<Draw2DQuad>& quads() const { return quads_; }
@@ -76,6 +101,7 @@ private:
     std::vector<Draw2DQuad> quads_;
     std::vector<Rect> clips_;
     std::vector<int> clipStack_;
+    std::vector<Turn2D> turnStack_;
 };
 
 // CPU-side texture store. Pictures live here as images; a display backend

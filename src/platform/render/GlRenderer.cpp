@@ -895,10 +895,11 @@ struct GlRenderer::Impl
             while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip)
             {
                 const Draw2DQuad& q = quads[j];
-                float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.w, y1 = q.rect.y + q.rect.h;
+                const std::array<Vec2, 4> p = quadCorners(q);
                 float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.w, v1 = q.uv.y + q.uv.h;
                 const Color& c = q.color;
-                float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+                float corners[4][4] = {
+                    {p[0].x, p[0].y, u0, v0}, {p[1].x, p[1].y, u1, v0}, {p[2].x, p[2].y, u1, v1}, {p[3].x, p[3].y, u0, v1}};
                 for (int k : {0, 1, 2, 0, 2, 3})
                     v.insert(v.end(), {corners[k][0], corners[k][1], corners[k][2], corners[k][3], c.r, c.g, c.b, c.a});
                 ++j;

@@ -137,8 +137,7 @@ public:
             else if (auto* o = dynamic_cast<Outline*>(c))
                 addOutline(*o);
             else if (auto* v = dynamic_cast<PostProcessVolume*>(c))
-                if (!volume_ || v->priority > volume_->priority)
-                    volume_ = v;
+                addVolume(*v);
         }
     }
 
@@ -423,19 +422,30 @@ private:
                 e.contrast *= b->contrast;
                 e.gamma *= std::max(0.01f, b->gamma);
             }
-        if (volume_ && volume_->profile && volume_->weight > 0.0f)
+        if (grading_)
         {
-            const PostProcessProfile& p = *volume_->profile;
-            float w = Mathf::clamp01(volume_->weight);
-            if (p.colorGrading.enabled)
-                e.saturation = Mathf::lerp(1.0f, saturationFactor(p.colorGrading.saturation), w);
-            if (p.depthOfField.enabled)
-            {
-                e.depthOfField = true;
-                e.focusDistance = std::max(0.01f, p.depthOfField.focusDistance);
-                e.blurRadius = std::max(0.0f, p.depthOfField.blurRadius) * w;
-            }
+            float w = Mathf::clamp01(grading_->weight);
+            e.saturation = Mathf::lerp(1.0f, saturationFactor(grading_->profile->colorGrading.saturation), w);
         }
+        if (focus_)
+        {
+            const DepthOfFieldSettings& d = focus_->profile->depthOfField;
+            e.depthOfField = true;
+            e.focusDistance = std::max(0.01f, d.focusDistance);
+            e.blurRadius = std::max(0.0f, d.blurRadius) * Mathf::clamp01(focus_->weight);
+        }
+    }
+
+    // Volumes combine: each effect comes from the highest-priority volume
+    // that has it on (a wheel's blur of the world and the colour of death).
+    void addVolume(PostProcessVolume& v)
+    {
+        if (!v.profile || v.weight <= 0.0f)
+            return;
+        if (v.profile->colorGrading.enabled && (!grading_ || v.priority > grading_->priority))
+            grading_ = &v;
+        if (v.profile->depthOfField.enabled && (!focus_ || v.priority > focus_->priority))
+            focus_ = &v;
     }
 
     RenderFrame& f_;
@@ -445,7 +455,8 @@ private:
     Vec3 camRight_, camUp_, camForward_;
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> statics_;
-    PostProcessVolume* volume_ = nullptr;
+    PostProcessVolume* grading_ = nullptr;
+    PostProcessVolume* focus_ = nullptr;
     bool areaStarted_ = false;
 };
 

@@ -6,7 +6,9 @@
 // size is the anchors' span plus sizeDelta, and its pivot (a fraction of its
 // own rectangle) sits at the anchor reference point plus anchoredPosition.
 // The object's local scale (x, y) scales the element and its children about
-// the pivot; rotation is not used by the interface.
+// the pivot; the object's rotation is not used by the interface. `rotation`
+// turns the drawing of the element and its children about its pivot (a
+// crosshair, a damage arrow); layout and pointer tests ignore it.
 //
 // The screen rectangle is computed by the UI layout once per frame (and
 // before a pointer is tested); between layouts it holds the last result.
@@ -46,6 +48,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;
     Vec2 sizeDelta{100.0f, 100.0f};
+    float rotation = 0.0f; // degrees, counter-clockwise as seen
 
     // Fill the parent, inset by the offsets (left/bottom, right/top).
     void stretch(Vec2 insetMin = {}, Vec2 insetMax = {});

@@ -100,6 +100,7 @@ void UiService::layout() { layout(screenSize()); }
 
 void UiService::layout(Vec2 screen)
 {
+    layoutHeight_ = screen.y;
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Canvas*> roots;
     for (const auto& ref : canvases_)
@@ -136,7 +137,12 @@ void UiService::addElement(RectTransform& rect, GroupState& groups)
         else
             groups = {groups.alpha * g->alpha, groups.blocks && g->blocksRaycasts};
     }
-    elements_.push_back({&rect, rect.graphic(), groups.alpha, groups.blocks});
+    if (rect.rotation != 0.0f)
+    {
+        const Vec2 pivot{rect.screenOrigin().x, layoutHeight_ - rect.screenOrigin().y};
+        groups.turn = groups.turn.after(Turn2D::about(rect.rotation * Mathf::Deg2Rad, pivot));
+    }
+    elements_.push_back({&rect, rect.graphic(), groups.alpha, groups.blocks, groups.turn});
 }
 
 void UiService::layoutChildren(RectTransform& parent, GroupState groups)
@@ -341,7 +347,12 @@ void UiService::draw(Draw2DList& list, Overlay2D* overlay)
             if (!e.graphic || !e.graphic->isActiveAndEnabled() || e.alpha <= 0)
                 continue;
             context.alpha = e.alpha;
+            const bool turned = !e.turn.identity();
+            if (turned)
+                list.pushTurn(e.turn);
             e.graphic->draw(context, *e.rect);
+            if (turned)
+                list.popTurn();
         }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Draw2D.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiFonts.h"
 
@@ -76,6 +77,7 @@ private:
         Graphic* graphic;
         float alpha;
         bool blocksRaycasts;
+        Turn2D turn; // of the element and its turned ancestors
     };
     struct CanvasRange
     {
@@ -97,6 +99,7 @@ private:
     {
         float alpha = 1;
         bool blocks = true;
+        Turn2D turn;
     };
 
     void layoutChildren(RectTransform& parent, GroupState groups);
@@ -116,6 +119,7 @@ private:
     std::vector<RectTransform*> arranged_;
     UiFonts fonts_;
     uint64_t lastFrame_ = ~0ull;
+    float layoutHeight_ = 720.0f; // of the screen the last layout was for
     uint64_t structure_ = 0;
 };
 
