@@ -59,7 +59,7 @@ void Explosion::Explode(Entity* detonator)
             col->attachedRigidbody()->addExplosionForce(m_Force, centre, m_Radius, UpwardsModifier,
                                                         hf::ForceMode::Impulse);
     }
-    if (m_AudioSource)
+    if (m_AudioSource && m_AudioSource->clip())
         m_AudioSource->play();
     if (m_ParticleSystem)
         m_ParticleSystem->play();

@@ -63,7 +63,7 @@ hf::Sequence Fire::C_Burn()
         if (m_AudioVolume < 0.0f)
             m_AudioVolume = m_AudioSource->volume();
         m_AudioSource->setVolume(m_AudioVolume);
-        if (!m_AudioSource->isPlaying())
+        if (m_AudioSource->clip() && !m_AudioSource->isPlaying())
             m_AudioSource->play();
     }
     m_LightTarget = m_LightIntensity;

@@ -34,7 +34,7 @@ void WaterBarrel::TakeDamage(const DamageInfo& damage)
     if (!jet)
         return;
     m_WaterLeaks.emplace_back(jet);
-    if (m_WaterLeaks.size() == 1 && m_AudioSource)
+    if (m_WaterLeaks.size() == 1 && m_AudioSource && m_AudioSource->clip())
         m_AudioSource->play();
 }
 
