@@ -11,6 +11,7 @@
 #include "content/sandbox/SandboxHud.h"
 #include "content/sandbox/SandboxSounds.h"
 #include "content/sandbox/VitalsZone.h"
+#include "content/sandbox/world/SandboxWorld.h"
 #include "framework/core/AudioUtils.h"
 #include "framework/core/Player.h"
 #include "framework/hud/GameManager.h"
@@ -385,6 +386,7 @@ void buildSandboxScene(Scene& scene)
     holdSwitch(scene, root, m);
     zones(root, m);
     player(scene);
+    sandbox::buildSandboxWorld(scene, root);
 }
 
 } // namespace hf
