@@ -77,6 +77,9 @@ void UI_ItemWheel::OnAttachment()
     m_WheelSlots.clear();
     for (UI_WheelSlot* slot : gameObject().getComponentsInChildren<UI_WheelSlot>(true))
         m_WheelSlots.emplace_back(slot);
+    for (const hf::Ref<UI_WheelSlot>& slot : m_WheelSlots)
+        if (slot)
+            slot->SetSlotHighlights(GraphicState::Normal);
     if (m_HolsterContainer)
     {
         for (int i = 0; i < m_HolsterContainer->Count() && i < int(m_WheelSlots.size()); ++i)
@@ -123,9 +126,12 @@ bool UI_ItemWheel::TryStop_ItemWheelInspection()
         return false;
     if (Panel* panel = m_Panel.get())
         panel->TryShow(false);
-    if (m_HolsterContainer)
-        m_HolsterContainer->SelectedSlot.Set(m_LastHighlightedSlot);
-    HandleSlotSelection(m_LastHighlightedSlot);
+    if (m_LastHighlightedSlot >= 0)
+    {
+        if (m_HolsterContainer)
+            m_HolsterContainer->SelectedSlot.Set(m_LastHighlightedSlot);
+        HandleSlotSelection(m_LastHighlightedSlot);
+    }
     m_NextTimeCanToggleWheel = Now() + m_ToggleCooldown;
     SetCursorLocked();
     if (hf::AudioSource* audio = m_AudioSource.get())
@@ -185,6 +191,11 @@ void UI_ItemWheel::WhileVisible()
                 m_LastSelectedSlot = -1;
             }
         }
+        // Each opening starts at the selected slot, steered from the centre:
+        // closing it again unsteered keeps the selection, and the name shown
+        // is always that of the slot that would be chosen.
+        m_LastHighlightedSlot = m_LastSelectedSlot;
+        m_DirectionOfSelection = {};
         m_IsVisible = true;
         if (m_SlowDownTime)
         {
@@ -231,6 +242,9 @@ int UI_ItemWheel::ComputeHighlightedSlot()
         m_DirectionOfSelection = hf::Vec2::lerp(m_DirectionOfSelection, target, t);
         m_CursorPos = m_DirectionOfSelection;
     }
+    // Not steered yet: nothing is highlighted.
+    if (m_DirectionOfSelection.sqrLength() < 1e-10f)
+        return -1;
     m_SelectionAngle = WheelAngle(m_DirectionOfSelection);
     if (hf::RectTransform* arrow = m_WheelArrow.get(); arrow && m_EnableWheelArrow)
     {

@@ -62,11 +62,8 @@ protected:
         hf::GameObject& body = s.createObject("Player");
         player = &body.addComponent<Travane::Player>();
         inventory = &body.addComponent<Travane::Inventory>([](Travane::Inventory& i) {
-            i.m_InitialContainers = {{.m_Name = "Holster",
-                                      .m_Flag = Travane::ItemContainerFlags::Holster,
-                                      .m_Size = 3,
-                                      .m_ValidCategories = {"Guns"}},
-                                     {.m_Name = "Backpack", .m_Flag = Travane::ItemContainerFlags::Storage, .m_Size = 4}};
+            i.m_InitialContainers = {{"Holster", Travane::ItemContainerFlags::Holster, 3, false, {"Guns"}, {}},
+                                     {"Backpack", Travane::ItemContainerFlags::Storage, 4, false, {}, {}}};
         });
         player->m_Inventory = hf::Ref<Travane::Inventory>(inventory);
         root = &canvas_->gameObject().addComponent<Travane::UIManager>();
