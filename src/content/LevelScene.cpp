@@ -13,6 +13,7 @@
 #include "content/PlayerTemplate.h"
 #include "content/sounds/GameSounds.h"
 #include "enemy/DeadAnimationsManager.h"
+#include "frontend/SceneFlow.h"
 #include "generation/SpawnNPCManager.h"
 #include "level/GameManager.h"
 #include "level/GamePlayUI.h"
@@ -64,12 +65,17 @@ public:
 private:
     void lighting()
     {
+        const LevelLook& look = setup_.look;
         RenderSettings& r = s_.system<RenderSettings>();
-        r.ambientLight = Color(0.09f, 0.09f, 0.11f);
-        r.fog = true;
-        r.fogMode = FogMode::ExponentialSquared;
-        r.fogColor = Color(0.01f, 0.01f, 0.014f);
-        r.fogDensity = 0.045f;
+        r.ambientLight = look.ambient;
+        r.fog = look.fog != LayoutFog::None;
+        r.fogMode = look.fog == LayoutFog::Linear        ? FogMode::Linear
+                    : look.fog == LayoutFog::Exponential ? FogMode::Exponential
+                                                         : FogMode::ExponentialSquared;
+        r.fogColor = look.fogColor;
+        r.fogDensity = look.fogDensity;
+        r.fogStartDistance = look.fogStart;
+        r.fogEndDistance = look.fogEnd;
     }
 
     void player()
@@ -215,7 +221,8 @@ public:
                                     .hint = setup_.hint,
                                     .tourShots = setup_.tourShots,
                                     .walkSpeed = setup_.walkSpeed,
-                                    .runSpeed = setup_.runSpeed};
+                                    .runSpeed = setup_.runSpeed,
+                                    .look = layout_.layout().look};
         const LevelShell made = ShellAssembly(s_, shell, m_).build();
         layout_.buildContents({.hud = Ref<GamePlayUI>(made.gamePlayUI)});
         enemy();
@@ -262,16 +269,14 @@ void buildLevelScene(Scene& scene, const LevelSceneSetup& setup)
     const std::string path = setup.layout.starts_with("/") ? setup.layout : assetPath(scene.runtime(), setup.layout);
     if (path.empty())
     {
-        const std::string reason = "level " + setup.layout + ": the runtime has no asset directory";
-        Log::error(reason);
-        scene.runtime().requestQuit(reason);
+        SceneFlow::LoadFailed(scene.runtime(), scene.buildIndex(),
+                              "level " + setup.layout + ": the runtime has no asset directory");
         return;
     }
     LayoutResult loaded = loadPlayableLevel(path);
     if (auto* error = std::get_if<LayoutError>(&loaded))
     {
-        Log::error("level layout " + error->message());
-        scene.runtime().requestQuit("level layout " + error->message());
+        SceneFlow::LoadFailed(scene.runtime(), scene.buildIndex(), "level layout " + error->message());
         return;
     }
     installLevelDump(scene.runtime());

@@ -15,6 +15,7 @@
 // nothing and asks the runtime to stop.
 #include "content/cards/LevelCards.h"
 #include "content/EnemyTemplates.h"
+#include "content/kit/LevelLayout.h"
 #include "content/LevelHud.h"
 #include "content/PlayerTemplate.h"
 #include "content/TourTemplate.h"
@@ -66,6 +67,8 @@ struct LevelShellSetup
     std::vector<TourShot> tourShots;
     float walkSpeed = 8.0f;
     float runSpeed = 12.0f;
+    // Ambient light and fog; a layout file sets its own.
+    LevelLook look;
 };
 
 struct LevelShell

@@ -1,6 +1,7 @@
 #include "frontend/SceneFlow.h"
 
 #include "frontend/LoadingManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 
@@ -22,6 +23,21 @@ void SceneFlow::LoadScene(Runtime& runtime, int buildIndex)
 int SceneFlow::MenuIndex(Runtime& runtime)
 {
     return runtime.scenes().findScene(BuildIndex::Menu) ? BuildIndex::Menu : BuildIndex::Launch;
+}
+
+void SceneFlow::LoadFailed(Runtime& runtime, int buildIndex, std::string message)
+{
+    Log::error(message);
+    const bool chosenInMenu = buildIndex >= 0 && buildIndex != BuildIndex::Menu &&
+                              buildIndex == LoadingManager::loadingSceneIndex &&
+                              runtime.scenes().findScene(BuildIndex::Menu);
+    if (!chosenInMenu)
+    {
+        runtime.requestQuit(std::move(message));
+        return;
+    }
+    loadFailure = std::move(message);
+    runtime.scenes().loadScene(BuildIndex::Menu);
 }
 
 } // namespace hf

@@ -51,6 +51,7 @@ void resetSharedState()
     GameplayWaveSimulator::maxTimeRandomItems = 3;
     GameplayWaveSimulator::isStart = true;
     LoadingManager::loadingSceneIndex = 0;
+    SceneFlow::loadFailure.clear();
     SpawnNPCManager::npcIndex = 0;
     OptionManager::isVibrate = false;
     ButtonActiveManager::isActiveBtn = false;

@@ -21,6 +21,7 @@
 //   GameplayWaveSimulator::mazeSize          2         difficulty steps
 //   GameplayWaveSimulator::maxTimeRandomItems 3        difficulty steps
 //   LoadingManager::loadingSceneIndex        0         scene flow
+//   SceneFlow::loadFailure                   ""        a failed level load, for the menu
 //   SpawnNPCManager::npcIndex                0         enemy selection (-1 none, 0..4)
 //   written, never read: OptionManager::isVibrate, ButtonActiveManager::isActiveBtn,
 //   EnemiesSelectManager::is*UISelected, GameplayWaveSimulator::isStart (true).
@@ -39,6 +40,7 @@
 #include "frontend/EnemiesSelectManager.h"
 #include "frontend/LoadingManager.h"
 #include "frontend/OptionManager.h"
+#include "frontend/SceneFlow.h"
 #include "generation/SpawnNPCManager.h"
 #include "level/GameManager.h"
 #include "level/GamePlayUI.h"

@@ -106,16 +106,16 @@ TEST_F(AutoplayRun, WinsEveryLevelWithoutTheEnemy)
     }
 }
 
-// The tutorial's and the sewer's enemies patrol halls away from the start,
-// so a player who stands there is never found; these two come to the player.
-TEST_F(AutoplayRun, StandingStillLosesToTheEnemyThatComesToThePlayer)
+// A player who only presses start is found where they stand: every level's
+// patrol reaches the start, within a minute and a half of play.
+TEST_F(AutoplayRun, StandingStillLosesInEveryLevel)
 {
-    for (int level : {BuildIndex::Basement, BuildIndex::Maze})
+    for (int level : kLevels)
     {
         SCOPED_TRACE("scene " + std::to_string(level));
         start({.scene = level, .autoplay = false, .enemy = true, .mazeSize = 2});
         pressStart();
-        playFor(300.0);
+        playFor(90.0);
         const GameManager* game = GameManager::instance.get();
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->isPlayerDead);

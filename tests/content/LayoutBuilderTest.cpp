@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,48 @@ TEST(LayoutBuilder, ALevelRecordsWhatItsWiringNeedsInMapOrder)
     EXPECT_EQ(b.scene().findGameObjectsWithTag("npcpatrolpoint").size(), 2u);
     for (const char* name : {"Water_1_5", "Pipe_3_4", "Pipe_3_5", "Lamp_1", "Lamp_2", "Lamp_3"})
         EXPECT_TRUE(b.scene().find(name)) << name;
+    EXPECT_EQ(b.log.errors(), 0);
+}
+
+// Shelves and the boiler stand in the way of the player and the enemy's
+// navigation; grates and walkways lie underfoot and must not.
+TEST(LayoutBuilder, PropsThatBlockACellCollideAndFloorPiecesDoNot)
+{
+    const LevelLayout level = parsed("cell 2\n"
+                                     "map\n"
+                                     "PDHHB\n"
+                                     "g_H..\n"
+                                     "..H..\n"
+                                     "end\n");
+    Built b([&](Scene& s) { return buildLayout(s, level, nullptr); });
+    auto solid = [&](const char* name) {
+        GameObject* o = b.scene().find(name);
+        EXPECT_TRUE(o) << name;
+        if (!o)
+            return false;
+        for (BoxCollider* box : o->getComponentsInChildren<BoxCollider>())
+            if (!box->isTrigger)
+                return true;
+        return false;
+    };
+    for (const char* name : {"Shelf_0_2", "Shelf_0_3", "Shelf_1_2", "Boiler_0_4"})
+        EXPECT_TRUE(solid(name)) << name;
+    for (const char* name : {"Grate_1_0", "Walkway_1_1"})
+        EXPECT_FALSE(solid(name)) << name;
+
+    // A shelf runs along its line: east-west in the top row, north-south
+    // down the third column below it; the collider turns with it.
+    struct Run
+    {
+        const char* name;
+        float yaw;
+    };
+    for (Run r : {Run{"Shelf_0_2", 0.0f}, Run{"Shelf_0_3", 0.0f}, Run{"Shelf_1_2", 90.0f}, Run{"Shelf_2_2", 90.0f}})
+    {
+        GameObject* o = b.scene().find(r.name);
+        ASSERT_TRUE(o) << r.name;
+        EXPECT_NEAR(o->transform().localRotation().eulerAngles().y, r.yaw, 0.01f) << r.name;
+    }
     EXPECT_EQ(b.log.errors(), 0);
 }
 

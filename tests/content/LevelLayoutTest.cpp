@@ -81,6 +81,18 @@ TEST(LevelLayout, MalformedTextNamesTheFileLineAndReason)
         {"room\nmap\n###\n#P#\n###\nend\n", 2, "a room has no player start"},
         {"room\nmap\n###\n#+#\n###\nend\n", 4, "the door slot '+' in column 2 is not on one side"},
         {"room\nmap\n+##\n#.#\n###\nend\n", 3, "the door slot '+' in column 1 is not on one side"},
+        {"ambient 0.1 0.1\nmap\nPD\nend\n", 1, "ambient needs three numbers from 0 to 1"},
+        {"ambient 0.1 0.1 0.1 0.1\nmap\nPD\nend\n", 1, "ambient needs three numbers"},
+        {"fogcolor 0 0 1.5\nmap\nPD\nend\n", 1, "fogcolor needs three numbers from 0 to 1"},
+        {"fogcolor 0 nan 0\nmap\nPD\nend\n", 1, "fogcolor needs three numbers"},
+        {"fog thick\nmap\nPD\nend\n", 1, "fog needs \"none\""},
+        {"fog\nmap\nPD\nend\n", 1, "fog needs"},
+        {"fog exp2\nmap\nPD\nend\n", 1, "fog needs"},
+        {"fog exp 0\nmap\nPD\nend\n", 1, "fog needs"},
+        {"fog exp2 inf\nmap\nPD\nend\n", 1, "fog needs"},
+        {"fog linear 30 10\nmap\nPD\nend\n", 1, "start before end"},
+        {"fog linear 5\nmap\nPD\nend\n", 1, "fog needs"},
+        {"fog none 3\nmap\nPD\nend\n", 1, "fog needs"},
     };
     for (const Case& c : cases)
     {
@@ -161,6 +173,48 @@ TEST(LevelLayout, ARoomReadsItsSidesAndTheNewCells)
     EXPECT_EQ(l.middle(), Vec3(4.0f, 0, 4.0f));
     EXPECT_FALSE(l.walkable(2, 1)) << "an upright pipe blocks its cell";
     EXPECT_TRUE(l.walkable(1, 2)) << "water is waded through";
+}
+
+TEST(LevelLayout, ReadsTheLevelsAirAndItsProps)
+{
+    const std::string text = "ambient 0.2 0.1 0\n"
+                             "fog linear 4 26\n"
+                             "fogcolor 0.03 0.025 1\n"
+                             "map\n"
+                             "PDg_\n"
+                             "HHBH\n"
+                             "end\n";
+    LayoutResult r = parseLevelLayout(text, "cellar.txt");
+    ASSERT_FALSE(errorOf(r)) << errorOf(r)->message();
+    const LevelLayout& l = std::get<LevelLayout>(r);
+    EXPECT_EQ(l.look.ambient, Color(0.2f, 0.1f, 0.0f));
+    EXPECT_EQ(l.look.fog, LayoutFog::Linear);
+    EXPECT_FLOAT_EQ(l.look.fogStart, 4.0f);
+    EXPECT_FLOAT_EQ(l.look.fogEnd, 26.0f);
+    EXPECT_EQ(l.look.fogColor, Color(0.03f, 0.025f, 1.0f));
+    EXPECT_EQ(l.at(0, 2), CellKind::Grate);
+    EXPECT_EQ(l.at(0, 3), CellKind::Walkway);
+    EXPECT_EQ(l.at(1, 0), CellKind::Shelf);
+    EXPECT_EQ(l.at(1, 2), CellKind::Boiler);
+    EXPECT_TRUE(l.walkable(0, 2)) << "a grate is walked on";
+    EXPECT_TRUE(l.walkable(0, 3)) << "a walkway is walked on";
+    EXPECT_FALSE(l.walkable(1, 0)) << "shelves block their cell";
+    EXPECT_FALSE(l.walkable(1, 2)) << "the boiler blocks its cell";
+
+    struct Fog
+    {
+        const char* line;
+        LayoutFog mode;
+        float density;
+    };
+    for (const Fog& f : {Fog{"fog none", LayoutFog::None, 0.045f}, Fog{"fog exp 0.2", LayoutFog::Exponential, 0.2f},
+                         Fog{"fog exp2 1", LayoutFog::ExponentialSquared, 1.0f}})
+    {
+        LayoutResult fr = parseLevelLayout(std::string(f.line) + "\nmap\nPD\nend\n", "fog.txt");
+        ASSERT_FALSE(errorOf(fr)) << f.line << ": " << errorOf(fr)->message();
+        EXPECT_EQ(std::get<LevelLayout>(fr).look.fog, f.mode) << f.line;
+        EXPECT_FLOAT_EQ(std::get<LevelLayout>(fr).look.fogDensity, f.density) << f.line;
+    }
 }
 
 TEST(LevelLayout, AFileThatCannotBeReadSaysWhatItIs)

@@ -1,24 +1,31 @@
 // The sewer and the basement: each loads from its layout file, everything
 // the player must pick up can be walked to, the enemy's patrol covers the
 // mesh, and a scripted walk through the executable moves both.
+#include "app/App.h"
+#include "app/ProcessStatics.h"
 #include "app/SceneList.h"
 #include "app/TempDir.h"
 #include "content/kit/AssetRoot.h"
 #include "content/kit/LevelLayout.h"
 #include "frontend/BuildIndex.h"
+#include "frontend/LoadingManager.h"
+#include "frontend/SceneFlow.h"
 #include "level/SharedState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
 #include "platform/input/Input.h"
+#include "platform/core/SceneManager.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -250,6 +257,66 @@ TEST_F(SewerBasementExecutable, TheLevelOptionPlaysAFileAndRefusesABadOne)
     EXPECT_NE(run("--headless --frames 3 --level '" + dir.file("bad.txt") + "'"), 0);
     EXPECT_NE(read("stderr").find("bad.txt:2: the map has no enemy patrol point 'N'"), std::string::npos)
         << read("stderr");
+}
+
+// A level file gone bad under a shipped level: chosen in the menu, the
+// player is back in the menu with what failed; named on the command line,
+// the run stops non-zero with the same reason.
+class BrokenSewer : public SewerBasementExecutable
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(HF_TEST_ASSET_DIR, dir.file("assets"), std::filesystem::copy_options::recursive);
+        std::ofstream(dir.file("assets/levels/sewer.txt")) << "name Sewer\nmap\n#P?DN#\nend\n";
+    }
+    void TearDown() override { resetProcessStatics(); }
+    const std::string reason = "sewer.txt:3: unknown map character '?' in column 3";
+};
+
+TEST_F(BrokenSewer, FromTheMenuThePlayerReturnsToTheMenuToldWhatFailed)
+{
+    // A tap on the loading scene; the late event keeps the scripted run
+    // going while the notice times out.
+    std::ofstream(dir.file("tap.txt")) << "0.2 key_down Space\n0.3 key_up Space\n20.0 key_up Space\n";
+    // As the level shop's play button leaves it before the loading scene.
+    LoadingManager::loadingSceneIndex = BuildIndex::Sewer;
+    CommandLine c;
+    c.headless = true;
+    c.scene = std::to_string(BuildIndex::Loading);
+    c.assetDir = dir.file("assets");
+    c.dataDir = dir.file("data");
+    c.inputScript = dir.file("tap.txt");
+    std::ostringstream out;
+    Application app(std::move(c), out);
+    ASSERT_TRUE(app.start()) << app.failure();
+    Runtime& rt = *app.runtime();
+    for (int frame = 0; frame < 300 && rt.scenes().activeSceneIndex() != BuildIndex::Menu; ++frame)
+        app.step();
+    ASSERT_EQ(rt.scenes().activeSceneIndex(), BuildIndex::Menu);
+    EXPECT_FALSE(rt.quitRequested()) << rt.failure();
+    GameObject* text = rt.scenes().activeScene()->find("LoadFailureText");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->activeInHierarchy());
+    EXPECT_NE(text->getComponent<Label>()->text().find(reason), std::string::npos)
+        << text->getComponent<Label>()->text();
+    EXPECT_TRUE(SceneFlow::loadFailure.empty()) << "shown once";
+    EXPECT_GE(app.log().errors(), 1) << "the failure is logged";
+
+    // The notice goes after a while; the menu stays.
+    for (int frame = 0; frame < 60 * 10; ++frame)
+        app.step();
+    EXPECT_FALSE(text->activeInHierarchy());
+    EXPECT_EQ(rt.scenes().activeSceneIndex(), BuildIndex::Menu);
+    app.finish();
+}
+
+TEST_F(BrokenSewer, FromTheCommandLineTheRunStopsNonZero)
+{
+    const int code = run("--headless --frames 3 --asset-dir '" + dir.file("assets") + "' --scene " +
+                         std::to_string(BuildIndex::Sewer));
+    EXPECT_NE(code, 0);
+    EXPECT_NE(read("stderr").find(reason), std::string::npos) << read("stderr");
 }
 
 } // namespace

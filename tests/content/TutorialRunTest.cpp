@@ -113,7 +113,7 @@ TEST_F(TutorialScript, TheStartButtonEndsTheTourAndPlayBeginsAfterTheCountdown)
 
 TEST_F(TutorialScript, TheWinRouteFindsEveryDocumentWhileTheEnemyPatrols)
 {
-    start("tutorial_win.txt", 28.0);
+    start("tutorial_win.txt", 40.0);
     bool patrolled = false;
     const double won = until([&] {
         if (NPC_Behave* npc = NPC_Behave::instance.get(); npc && npc->isPatroling)
@@ -168,7 +168,7 @@ protected:
 
 TEST_F(TutorialExecutable, TheWinScriptWins)
 {
-    const nlohmann::json dump = dumpAfter("tutorial_win.txt", 28.0);
+    const nlohmann::json dump = dumpAfter("tutorial_win.txt", 40.0);
     ASSERT_FALSE(dump.is_discarded()) << readFile(dir.file("stdout"));
     const nlohmann::json& state = dump["state"];
     EXPECT_EQ(state["GameManager"]["isPlayerWin"], true);

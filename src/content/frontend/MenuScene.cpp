@@ -6,6 +6,7 @@
 #include "content/frontend/LoadingPictures.h"
 #include "content/frontend/OptionsPanel.h"
 #include "content/frontend/shops/MenuShops.h"
+#include "content/levels/LoadFailureNotice.h"
 #include "content/kit/AssetRoot.h"
 #include "content/kit/Pieces.h"
 #include "content/kit/Ui.h"
@@ -289,6 +290,7 @@ void buildMenuScene(Scene& scene)
     nav.velmora = velmora;
     nav.tarnwickGrove = tarnwick;
     nav.menuMusicSrc = Ref<AudioSource>(music);
+    addLoadFailureNotice(scene, root.transform(), nav);
     // Over everything: the menu's shops and rewards need the network.
     addConnectionLostGuard(scene);
 }

@@ -27,6 +27,10 @@ namespace
 
 constexpr float kDoorHeight = 2.2f;
 constexpr float kCrateHeight = 1.4f;
+constexpr float kShelfHeight = 2.1f;
+constexpr float kShelfDepth = 0.55f; // of a cell, across the run
+constexpr float kShelfBox = 0.4f;
+constexpr float kBoilerHeight = 1.9f;
 const Vec3 kPickupTrigger{1.0f, 1.8f, 1.0f};
 
 // A short-lived glow for pick-ups.
@@ -59,6 +63,8 @@ struct LayoutBuilder::Shared
     std::shared_ptr<Mesh> floorTile, ceilingTile, sheet, disc, capsule, lampBox, emergencyBox, water, pipeUp,
         pipeAcross;
     std::shared_ptr<Mesh> standPost, standTop, standFoot, crate;
+    std::shared_ptr<Mesh> grateBar, grateFrame, deckPlate, deckRib, shelfPost, shelfBoard, boilerDrum, boilerFlue,
+        boilerDoor;
     TemplateRef docBurst, moneyBurst, speedBurst;
     AudioClipRef pickDocument, pickCoin;
 };
@@ -85,6 +91,10 @@ struct LayoutPieces
         case CellKind::Water: water(s); break;
         case CellKind::FlowingWater: flowingWater(s); break;
         case CellKind::Crate: crate(s); break;
+        case CellKind::Grate: grate(s); break;
+        case CellKind::Walkway: walkway(s); break;
+        case CellKind::Shelf: shelf(s); break;
+        case CellKind::Boiler: boiler(s); break;
         case CellKind::PipeUpright:
         case CellKind::PipeEastWest:
         case CellKind::PipeNorthSouth: pipe(s, k); break;
@@ -195,6 +205,98 @@ struct LayoutPieces
         GameObject& o = kit::child(*s.b.root_, "Crate_" + s.tag, s.at + Vec3{0, kCrateHeight * 0.5f, 0});
         kit::mesh(o, s.b.shared_->crate, s.b.m_->door);
         kit::solid(o, size);
+    }
+
+    // Iron bars over a dark drain, flush with the floor: walked over.
+    static void grate(const Site& s)
+    {
+        const auto& sh = *s.b.shared_;
+        const float c = s.b.layout_.cell;
+        GameObject& o = kit::child(*s.b.root_, "Grate_" + s.tag, s.at);
+        kit::part(o.transform(), "Drain", sh.grateFrame, {0, 0.012f, 0}, Vec3::one(), s.b.m_->ceiling, {},
+                  kit::NoShadows);
+        const int bars = 7;
+        for (int i = 0; i < bars; ++i)
+        {
+            const float x = (float(i) - float(bars - 1) * 0.5f) * c * 0.8f / float(bars - 1);
+            kit::part(o.transform(), "Bar", sh.grateBar, {x, 0.03f, 0}, Vec3::one(), s.b.m_->stand, {},
+                      kit::NoShadows);
+        }
+        fixedInPlace(o);
+        for (Transform* bar : o.transform().children())
+            fixedInPlace(bar->gameObject());
+    }
+
+    // A deck of ribbed plates a hand above the floor. No collider: a step
+    // this low is walked over, and the navigation mesh stays flat.
+    static void walkway(const Site& s)
+    {
+        const auto& sh = *s.b.shared_;
+        const float c = s.b.layout_.cell;
+        GameObject& o = kit::child(*s.b.root_, "Walkway_" + s.tag, s.at);
+        kit::part(o.transform(), "Plate", sh.deckPlate, {0, 0.04f, 0}, Vec3::one(), s.b.m_->frame, {},
+                  kit::NoShadows);
+        for (float z : {-0.3f, 0.0f, 0.3f})
+            kit::part(o.transform(), "Rib", sh.deckRib, {0, 0.085f, z * c}, Vec3::one(), s.b.m_->pipe, {},
+                      kit::NoShadows);
+        for (Transform* part : o.transform().children())
+            fixedInPlace(part->gameObject());
+    }
+
+    // Shelves run along a line of shelf cells; a lone one runs east-west.
+    static bool shelfRunsNorthSouth(const Site& s)
+    {
+        auto shelf = [&](int r, int c) { return s.b.layout_.at(r, c) == CellKind::Shelf; };
+        if (shelf(s.row, s.column - 1) || shelf(s.row, s.column + 1))
+            return false;
+        return shelf(s.row - 1, s.column) || shelf(s.row + 1, s.column);
+    }
+
+    // Four posts and four boards, goods left on them; one box to collide.
+    static void shelf(const Site& s)
+    {
+        const auto& sh = *s.b.shared_;
+        const float c = s.b.layout_.cell;
+        const float h = std::min(kShelfHeight, s.b.layout_.height - 0.15f);
+        GameObject& o = kit::child(*s.b.root_, "Shelf_" + s.tag, s.at);
+        if (shelfRunsNorthSouth(s))
+            o.transform().setLocalRotation(Quat::euler(0.0f, 90.0f, 0.0f));
+        const float along = c * 0.47f, across = c * kShelfDepth * 0.5f - 0.03f;
+        for (float x : {-along, along})
+            for (float z : {-across, across})
+                kit::part(o.transform(), "Post", sh.shelfPost, {x, h * 0.5f, z}, {1.0f, h, 1.0f}, s.b.m_->stand);
+        for (int i = 0; i < 4; ++i)
+            kit::part(o.transform(), "Board", sh.shelfBoard, {0, 0.12f + float(i) * (h - 0.2f) / 3.0f, 0},
+                      Vec3::one(), s.b.m_->door);
+        // A box on every other board, moved along by the cell so rows differ.
+        for (int i = 0; i < 3; i += 2)
+        {
+            const float y = 0.12f + float(i) * (h - 0.2f) / 3.0f + 0.02f + kShelfBox * 0.5f;
+            const float x = (float((s.row * 3 + s.column + i) % 5) - 2.0f) * c * 0.15f;
+            kit::part(o.transform(), "Goods", sh.crate, {x, y, 0}, Vec3::one() * (kShelfBox / kCrateHeight),
+                      s.b.m_->frame);
+        }
+        kit::solid(o, {c * 0.98f, h, c * kShelfDepth}, {0, h * 0.5f, 0});
+        fixedInPlace(o);
+        for (Transform* part : o.transform().children())
+            fixedInPlace(part->gameObject());
+    }
+
+    // A riveted drum with its firebox glowing and a flue to the ceiling.
+    static void boiler(const Site& s)
+    {
+        const auto& sh = *s.b.shared_;
+        const float c = s.b.layout_.cell, h = s.b.layout_.height;
+        const float drum = std::min(kBoilerHeight, h - 0.5f);
+        GameObject& o = kit::child(*s.b.root_, "Boiler_" + s.tag, s.at);
+        kit::part(o.transform(), "Drum", sh.boilerDrum, {0, drum * 0.5f, 0}, {1.0f, drum, 1.0f}, s.b.m_->pipe);
+        kit::part(o.transform(), "Flue", sh.boilerFlue, {0, drum + (h - drum) * 0.5f, 0}, {1.0f, h - drum, 1.0f},
+                  s.b.m_->pipe);
+        const float front = c * 0.4f;
+        kit::part(o.transform(), "Firebox", sh.boilerDoor, {0, 0.45f, -front}, Vec3::one(), s.b.m_->emergencyLamp);
+        GameObject& glow = kit::child(o.transform(), "Glow", {0, 0.5f, -front - 0.3f});
+        kit::light(glow, {.color = Color(1.0f, 0.45f, 0.15f), .intensity = 1.2f, .range = 4.5f});
+        kit::solid(o, {c * 0.85f, h, c * 0.85f}, {0, h * 0.5f, 0});
     }
 
     static void pipe(const Site& s, CellKind kind)
@@ -397,6 +499,15 @@ void LayoutBuilder::buildStructure()
     shared_->pipeUp = Meshes::cylinder(0.18f, h, 16);
     shared_->pipeAcross = Meshes::cylinder(0.12f, c, 12);
     shared_->crate = Meshes::box({c * 0.85f, kCrateHeight, c * 0.85f});
+    shared_->grateFrame = Meshes::box({c * 0.9f, 0.02f, c * 0.9f});
+    shared_->grateBar = Meshes::box({0.06f, 0.04f, c * 0.86f});
+    shared_->deckPlate = Meshes::box({c, 0.08f, c});
+    shared_->deckRib = Meshes::box({c * 0.96f, 0.015f, 0.05f});
+    shared_->shelfPost = Meshes::box({0.06f, 1.0f, 0.06f});
+    shared_->shelfBoard = Meshes::box({c * 0.98f, 0.04f, c * kShelfDepth});
+    shared_->boilerDrum = Meshes::cylinder(c * 0.38f, 1.0f, 24);
+    shared_->boilerFlue = Meshes::cylinder(0.16f, 1.0f, 12);
+    shared_->boilerDoor = Meshes::box({0.5f, 0.4f, 0.08f});
     // One slab under the whole map for walking; tiles on top for looks.
     const Vec3 far = layout_.centre(0, layout_.columnCount() - 1);
     GameObject& ground = kit::child(*root_, "Ground", offset_ + Vec3{far.x * 0.5f, -0.25f, far.z * 0.5f});

@@ -90,6 +90,7 @@ public:
     void buildContents(const CollectibleWiring& wiring = {});
 
     const BuiltLayout& built() const { return built_; }
+    const LevelLayout& layout() const { return layout_; }
     Transform& root() const { return *root_; }
     // A cell's centre on the floor: local to root(), and in the world.
     Vec3 local(int row, int column) const;

@@ -28,7 +28,8 @@ constexpr Glyph kGlyphs[] = {
     {'l', CellKind::SteadyLamp},     {'r', CellKind::EmergencyLamp},  {'A', CellKind::PropAnchor},
     {'~', CellKind::Water},          {'I', CellKind::PipeUpright},    {'-', CellKind::PipeEastWest},
     {'|', CellKind::PipeNorthSouth}, {'+', CellKind::DoorSlot},       {'w', CellKind::FlowingWater},
-    {'c', CellKind::Crate},
+    {'c', CellKind::Crate},          {'g', CellKind::Grate},          {'_', CellKind::Walkway},
+    {'H', CellKind::Shelf},          {'B', CellKind::Boiler},
 };
 
 bool cellKindOf(char c, CellKind& kind)
@@ -172,6 +173,10 @@ private:
             return metres(word, value);
         if (word == "facing")
             return facing(value);
+        if (word == "ambient" || word == "fogcolor")
+            return colour(word, value, word == "ambient" ? layout_.look.ambient : layout_.look.fogColor);
+        if (word == "fog")
+            return fog(value);
         if (sawMap_)
             return reject("text after the map's \"end\": \"" + word + "\"");
         if (std::any_of(word.begin(), word.end(), [](char c) { return !printable(c); }))
@@ -202,6 +207,63 @@ private:
                 return true;
             }
         return reject("facing needs north, east, south or west, not \"" + value + "\"");
+    }
+
+    // "R G B", each from 0 to 1.
+    bool colour(const std::string& word, const std::string& value, Color& out)
+    {
+        std::vector<float> v;
+        if (!numbers(value, v) || v.size() != 3 ||
+            std::any_of(v.begin(), v.end(), [](float x) { return x < 0.0f || x > 1.0f; }))
+            return reject(word + " needs three numbers from 0 to 1 (red, green, blue), not \"" + value + "\"");
+        out = Color(v[0], v[1], v[2]);
+        return true;
+    }
+
+    // "none", "linear START END", "exp DENSITY" or "exp2 DENSITY".
+    bool fog(const std::string& value)
+    {
+        const size_t space = value.find_first_of(" \t");
+        const std::string mode = value.substr(0, space);
+        std::vector<float> v;
+        const bool read = numbers(space == std::string::npos ? std::string() : value.substr(space), v);
+        LevelLook& look = layout_.look;
+        if (mode == "none" && read && v.empty())
+        {
+            look.fog = LayoutFog::None;
+            return true;
+        }
+        if (mode == "linear" && read && v.size() == 2 && v[0] >= 0.0f && v[1] > v[0] && v[1] <= 1000.0f)
+        {
+            look.fog = LayoutFog::Linear;
+            look.fogStart = v[0];
+            look.fogEnd = v[1];
+            return true;
+        }
+        if ((mode == "exp" || mode == "exp2") && read && v.size() == 1 && v[0] > 0.0f && v[0] <= 1.0f)
+        {
+            look.fog = mode == "exp" ? LayoutFog::Exponential : LayoutFog::ExponentialSquared;
+            look.fogDensity = v[0];
+            return true;
+        }
+        return reject("fog needs \"none\", \"linear START END\" (metres, start before end, at most 1000), or "
+                      "\"exp DENSITY\" or \"exp2 DENSITY\" (above 0, at most 1), not \"" +
+                      value + "\"");
+    }
+
+    // Numbers separated by spaces; false if one does not read.
+    static bool numbers(const std::string& text, std::vector<float>& out)
+    {
+        std::istringstream in(text);
+        std::string word;
+        while (in >> word)
+        {
+            float v = 0;
+            if (!parseNumber(word, v))
+                return false;
+            out.push_back(v);
+        }
+        return true;
     }
 
     bool mapLine(const std::string& raw)
@@ -266,7 +328,7 @@ CellKind LevelLayout::at(int row, int column) const
 bool LevelLayout::walkable(int row, int column) const
 {
     const CellKind k = at(row, column);
-    return k != CellKind::Void && k != CellKind::Wall && k != CellKind::PipeUpright && k != CellKind::Crate;
+    return k != CellKind::Void && !blocksCell(k);
 }
 
 Vec3 LevelLayout::centre(int row, int column) const
@@ -303,6 +365,12 @@ bool isDoor(CellKind k) { return k == CellKind::DoorNorthSouth || k == CellKind:
 bool isPipe(CellKind k)
 {
     return k == CellKind::PipeUpright || k == CellKind::PipeEastWest || k == CellKind::PipeNorthSouth;
+}
+
+bool blocksCell(CellKind k)
+{
+    return k == CellKind::Wall || k == CellKind::PipeUpright || k == CellKind::Crate || k == CellKind::Shelf ||
+           k == CellKind::Boiler;
 }
 
 std::string LayoutError::message() const { return file + ":" + std::to_string(line) + ": " + reason; }

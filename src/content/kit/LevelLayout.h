@@ -37,6 +37,28 @@ enum class CellKind
     DoorSlot,       // '+'
     FlowingWater,   // 'w': a channel's current
     Crate,          // 'c' (blocks the cell)
+    Grate,          // 'g': an iron grate over a drain, walked on
+    Walkway,        // '_': a raised deck of plates beside water, walked on
+    Shelf,          // 'H': a rack of shelves (blocks the cell)
+    Boiler,         // 'B': the boiler (blocks the cell)
+};
+
+// The level's air: how far one sees and how dark the unlit corners are.
+enum class LayoutFog
+{
+    None,
+    Linear,
+    Exponential,
+    ExponentialSquared,
+};
+
+struct LevelLook
+{
+    Color ambient{0.09f, 0.09f, 0.11f}; // sRGB
+    LayoutFog fog = LayoutFog::ExponentialSquared;
+    Color fogColor{0.01f, 0.01f, 0.014f}; // sRGB
+    float fogDensity = 0.045f;            // exp and exp2
+    float fogStart = 5.0f, fogEnd = 40.0f; // linear, in metres
 };
 
 // Rows and columns a map may have: a 200 × 200 level already takes seconds
@@ -64,6 +86,7 @@ struct LevelLayout
     float height = 3.0f;
     float facingDegrees = 0.0f; // yaw of the player's start; 0 looks north (+z)
     bool room = false;
+    LevelLook look;
     int mapLine = 0; // the line "map", for errors about the grid as a whole
     // rows[r][c]; row 0 is the northern edge.
     std::vector<std::vector<CellKind>> rows;
@@ -85,6 +108,8 @@ struct LevelLayout
 bool isLamp(CellKind kind);
 bool isDoor(CellKind kind);
 bool isPipe(CellKind kind);
+// Cells a body cannot enter: walls, upright pipes and the standing props.
+bool blocksCell(CellKind kind);
 
 struct LayoutError
 {
