@@ -21,6 +21,12 @@
 namespace Travane
 {
 
+namespace
+{
+// Metres above the ground a fallen shaft is set down.
+constexpr float LandingMargin = 0.03f;
+} // namespace
+
 hf::AnimationCurve ShaftedProjectile::DefaultDamageCurve()
 {
     return hf::AnimationCurve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.8f, 0.5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
@@ -55,6 +61,32 @@ void ShaftedProjectile::fixedUpdate()
 {
     if (m_Launched && !m_Done)
         CheckForSurfaces(transform().position(), transform().forward());
+    else if (m_Falling)
+        FollowFall();
+}
+
+// A shaft is thinner than what it falls in one step: the physics engine
+// would let it through the ground, so the landing is found by a ray.
+void ShaftedProjectile::FollowFall()
+{
+    if (!m_Rigidbody || m_Rigidbody->isKinematic)
+    {
+        m_Falling = false;
+        return;
+    }
+    const hf::Vec3 velocity = m_Rigidbody->velocity();
+    const float step = velocity.length() * time().deltaTime();
+    if (step < 1e-4f)
+        return;
+    hf::RaycastHit hit;
+    const hf::QueryIgnore own{m_Collider.get(), m_Rigidbody.get()};
+    if (!scene().system<hf::PhysicsWorld>().raycast(transform().position(), velocity.normalized(), hit,
+                                                    step + LandingMargin, m_Mask, hf::QueryTriggerInteraction::Ignore,
+                                                    own))
+        return;
+    transform().setPosition(hit.point + hit.normal * LandingMargin);
+    m_Rigidbody->setVelocity({});
+    m_Falling = false;
 }
 
 float ShaftedProjectile::DamageAtSpeed(float speed) const
@@ -130,6 +162,7 @@ void ShaftedProjectile::GlanceOff(const hf::RaycastHit& hit)
     if (!m_Rigidbody)
         return;
     m_Rigidbody->setVelocity(hf::Vec3::reflect(m_Rigidbody->velocity(), hit.normal) * m_GlanceBounce);
+    m_Falling = true;
 }
 
 void ShaftedProjectile::Stick(const hf::RaycastHit& hit)

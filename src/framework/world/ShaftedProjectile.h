@@ -123,6 +123,7 @@ private:
     bool Glances(const hf::RaycastHit& hit) const;
     void Stick(const hf::RaycastHit& hit);
     void GlanceOff(const hf::RaycastHit& hit);
+    void FollowFall();
     hf::Sequence C_Twang();
 
     hf::Ref<Entity> m_Launcher;
@@ -133,6 +134,8 @@ private:
     bool m_Done = false;
     bool m_Launched = false;
     bool m_Stuck = false;
+    // Glanced off and not yet landed.
+    bool m_Falling = false;
 };
 
 } // namespace Travane

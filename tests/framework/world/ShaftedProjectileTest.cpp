@@ -103,8 +103,8 @@ TEST_F(Arrows, AnArrowGlancesOffMetalAndFalls)
     EXPECT_EQ(p.transform().parent(), nullptr);
     EXPECT_LT(p.transform().position().z, 5.8f + 1e-3f) << "it did not sink in";
     EXPECT_LT(p.gameObject().getComponent<hf::Rigidbody>()->velocity().z, 0.0f) << "bounced back";
-    frames(90);
-    EXPECT_LT(p.transform().position().y, 0.3f) << "fallen to the floor";
+    frames(120);
+    EXPECT_NEAR(p.transform().position().y, 0.05f, 0.05f) << "lying on the floor";
 }
 
 TEST_F(Arrows, AHitOnAHitboxHurtsItsEntityByTheLauncherAndNamesTheHitbox)

@@ -529,8 +529,9 @@ TemplateRef arrowTemplate(Scene& scene)
         for (float roll : {0.0f, 120.0f, 240.0f})
             kit::part(o.transform(), "Fletching", Meshes::box({0.002f, 0.05f, 0.12f}), {0, 0, -0.28f}, Vec3::one(),
                       feather, {0, 0, roll}, kit::NoShadows);
+        // Fatter than the shaft, so the player's gaze finds it to pick it back.
         o.addComponent<CapsuleCollider>([](CapsuleCollider& c) {
-            c.radius = 0.02f;
+            c.radius = 0.05f;
             c.height = 0.74f;
             c.direction = 2;
         });
@@ -557,6 +558,7 @@ TemplateRef arrowTemplate(Scene& scene)
             p.m_TwangSettings.Audio = twang;
             p.m_AudioSource = Ref<AudioSource>(&source);
             p.m_GlanceSurfaces = {"Metal", "Concrete", "Glass"};
+            p.m_GlanceBounce = 0.1f;
         });
         o.addComponent<Travane::ProjectileRetrieval>([](Travane::ProjectileRetrieval& r) {
             r.m_ItemName = "Crossbow Bolt";
