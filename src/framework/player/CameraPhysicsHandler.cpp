@@ -255,7 +255,12 @@ void CameraPhysicsHandler::StepKick(const Travane::Player& player)
 void CameraPhysicsHandler::UpdateShakes()
 {
     const float now = Now();
-    std::erase_if(m_Shakes, [now](const CameraShake& s) { return s.IsDone(now); });
+    std::erase_if(m_Shakes, [&](CameraShake& s) {
+        if (!s.IsDone(now))
+            return false;
+        m_SpareShakes.push_back(std::move(s));
+        return true;
+    });
     for (CameraShake& shake : m_Shakes)
         shake.Update(now);
 }
@@ -266,7 +271,8 @@ void CameraPhysicsHandler::PlayDueCamForces()
         return;
     const float now = Now();
     // Kicks are taken out before they play, so one may queue another.
-    std::vector<QueuedCameraForce> due;
+    std::vector<QueuedCameraForce>& due = m_DueCamForces;
+    due.clear();
     std::erase_if(m_QueuedCamForces, [&](const QueuedCameraForce& q) {
         if (q.PlayTime > now)
             return false;
@@ -302,7 +308,14 @@ void CameraPhysicsHandler::PlayDelayedCameraForce(const DelayedCameraForce& forc
 
 void CameraPhysicsHandler::DoShake(const CameraShakeSettings& settings, float scale)
 {
-    m_Shakes.emplace_back(settings, ShakePosition(), ShakeRotation(), scale, Now());
+    if (m_SpareShakes.empty())
+    {
+        m_Shakes.emplace_back(settings, ShakePosition(), ShakeRotation(), scale, Now());
+        return;
+    }
+    m_Shakes.push_back(std::move(m_SpareShakes.back()));
+    m_SpareShakes.pop_back();
+    m_Shakes.back().Restart(settings, scale, Now());
 }
 
 void CameraPhysicsHandler::AdjustRecoilSprings(const SpringSettings& springSettings)

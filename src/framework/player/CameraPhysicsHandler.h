@@ -111,6 +111,10 @@ private:
     float m_CurrentMovingBobParam = 0.0f;
     float m_CurrentStaticBobParam = 0.0f;
     std::vector<CameraShake> m_Shakes;
+    // Finished shakes kept for reuse, and the kicks due this step: steady
+    // firing then allocates nothing.
+    std::vector<CameraShake> m_SpareShakes;
+    std::vector<QueuedCameraForce> m_DueCamForces;
     const CameraMotionState* m_StateToVisualize = nullptr;
     float m_VisualizationSpeed = 4.0f;
     bool m_FirstStepTriggered = false;

@@ -19,6 +19,17 @@ CameraShake::CameraShake(const CameraShakeSettings& settings, Spring& positionSp
       m_EndTime(now + settings.Duration)
 {}
 
+void CameraShake::Restart(const CameraShakeSettings& settings, float scale, float now)
+{
+    m_Settings = settings;
+    m_Speed = settings.Speed;
+    m_Scale = scale;
+    xSign = RandomSign();
+    ySign = RandomSign();
+    zSign = RandomSign();
+    m_EndTime = now + settings.Duration;
+}
+
 hf::Vec3 CameraShake::Force(hf::Vec3 a, float r, float decay) const
 {
     return hf::Vec3{a.x * xSign * std::sin(r), a.y * ySign * std::cos(r), a.z * zSign * std::sin(r)} *

@@ -16,6 +16,9 @@ public:
                 float now);
 
     bool IsDone(float now) const { return now > m_EndTime; }
+    // Starts this shake again as a new one; the settings are copied into the
+    // storage it already has, so a reused shake allocates nothing.
+    void Restart(const CameraShakeSettings& settings, float scale, float now);
     // Adds this step's forces to both springs.
     void Update(float now);
 
