@@ -73,6 +73,7 @@ struct WorldMaterials
     MaterialRef ember = kit::material("RangeEmber", Color(0.9f, 0.35f, 0.05f), Color(1.2f, 0.4f, 0.05f));
     MaterialRef button = kit::material("RangeButton", Color(0.2f, 0.75f, 0.3f), Color(0.1f, 0.5f, 0.15f));
     MaterialRef loot = kit::material("RangeLoot", Color(0.85f, 0.7f, 0.3f), Color(0.2f, 0.15f, 0.04f));
+    MaterialRef lamp = kit::material("RangeLamp", Color(1.0f, 0.9f, 0.7f), Color(1.6f, 1.3f, 0.8f));
 };
 
 void surface(GameObject& o, const char* name)
@@ -503,6 +504,22 @@ void waterBarrel(Scene& scene, Transform& root, const WorldMaterials& m)
     });
 }
 
+// Lamps on poles, so the range reads in the evening light.
+void lamps(Transform& root, const WorldMaterials& m)
+{
+    const Vec3 at[] = {{RangeX + 2.0f, 0.0f, RangeZ + 6.5f}, {RangeX + 1.5f, 0.0f, RangeZ - 6.0f}};
+    int i = 0;
+    for (const Vec3& p : at)
+    {
+        const std::string name = "RangeLamp" + std::to_string(++i);
+        GameObject& pole = kit::block(root, name + "Pole", p + Vec3{0, 2.2f, 0}, {0.12f, 4.4f, 0.12f}, m.steel);
+        surface(pole, "Metal");
+        GameObject& head = kit::child(root, name, p + Vec3{0, 4.45f, 0});
+        kit::mesh(head, Meshes::box({0.5f, 0.1f, 0.5f}), m.lamp, kit::NoShadows);
+        kit::light(head, {.color = Color(1.0f, 0.88f, 0.7f), .intensity = 2.0f, .range = 14.0f});
+    }
+}
+
 // The player's own damageable: blasts and flames find it by its capsule.
 void playerHitbox(Scene& scene)
 {
@@ -581,6 +598,7 @@ void buildSandboxWorld(Scene& scene, Transform& root)
     targetWall(r, m);
     arrowStands(scene, r, m);
     waterBarrel(scene, r, m);
+    lamps(r, m);
     playerHitbox(scene);
 }
 
