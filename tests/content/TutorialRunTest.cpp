@@ -166,16 +166,32 @@ protected:
     TempDir dir;
 };
 
-TEST_F(TutorialExecutable, TheWinScriptWins)
+// The plain route, and the one the front end's acceptance run plays, which
+// takes coins before its last document.
+TEST_F(TutorialExecutable, TheWinScriptsWin)
 {
-    const nlohmann::json dump = dumpAfter("tutorial_win.txt", 40.0);
-    ASSERT_FALSE(dump.is_discarded()) << readFile(dir.file("stdout"));
-    const nlohmann::json& state = dump["state"];
-    EXPECT_EQ(state["GameManager"]["isPlayerWin"], true);
-    EXPECT_EQ(state["GameManager"]["isPlayerDead"], false);
-    EXPECT_EQ(state["GamePlayUI"]["winScreenActive"], true);
-    EXPECT_EQ(state["GamePlayUI"]["countDocText"], "4/4");
-    EXPECT_EQ(dump["log"]["errors"], 0);
+    struct Route
+    {
+        const char* script;
+        double seconds;
+        int coins;
+    };
+    for (const Route& r : {Route{"tutorial_win.txt", 40.0, 0}, Route{"tutorial_win_coins.txt", 32.0, 4}})
+    {
+        SCOPED_TRACE(r.script);
+        const nlohmann::json dump = dumpAfter(r.script, r.seconds);
+        ASSERT_FALSE(dump.is_discarded()) << readFile(dir.file("stdout"));
+        const nlohmann::json& state = dump["state"];
+        EXPECT_EQ(state["GameManager"]["isPlayerWin"], true);
+        EXPECT_EQ(state["GameManager"]["isPlayerDead"], false);
+        EXPECT_EQ(state["enemy"]["isKillPlayer"], false);
+        EXPECT_EQ(state["GamePlayUI"]["winScreenActive"], true);
+        EXPECT_EQ(state["GamePlayUI"]["countDocText"], "4/4");
+        // The last document lies at the route's end, against the far wall:
+        // every coin counted was taken before it.
+        EXPECT_EQ(state["GamePlayUI"]["collectedCoinNum"], r.coins);
+        EXPECT_EQ(dump["log"]["errors"], 0);
+    }
 }
 
 TEST_F(TutorialExecutable, TheLoseScriptDies)
