@@ -60,6 +60,15 @@ void ProjectileWeaponVFX::Initialize(EquipmentItem& equipmentItem)
     m_Weapon = hf::Ref<ProjectileWeapon>(dynamic_cast<ProjectileWeapon*>(&equipmentItem));
     const ProjectileWeaponVFXInfo& info = Info();
     m_CasingSpawnDelay = info.CasingEjection.SpawnDelay;
+    CreatePools();
+}
+
+void ProjectileWeaponVFX::CreatePools()
+{
+    if (m_PoolsCreated || !Pools())
+        return;
+    m_PoolsCreated = true;
+    const ProjectileWeaponVFXInfo& info = Info();
     const int m = m_Weapon ? std::max(m_Weapon->MagazineSize(), 1) : 1;
     CreatePool(info.ParticleEffects.MuzzleFlash, 2 * m, 4 * m, MuzzleFlashRelease, m_MuzzleFlashPool);
     CreatePool(info.ParticleEffects.Tracer, 2 * m, 4 * m, TracerRelease, m_TracerPool);
@@ -80,7 +89,11 @@ void ProjectileWeaponVFX::CreatePool(const hf::TemplateRef& objectTemplate, int 
     pools->CreatePool(objectTemplate, minSize, maxSize, true, poolId, release);
 }
 
-void ProjectileWeaponVFX::OnSelected() { Listen(true); }
+void ProjectileWeaponVFX::OnSelected()
+{
+    CreatePools();
+    Listen(true);
+}
 
 void ProjectileWeaponVFX::onDisable()
 {

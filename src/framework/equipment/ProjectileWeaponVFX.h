@@ -60,6 +60,9 @@ private:
     PoolingManager* Pools();
     bool Aiming();
     void Listen(bool listen);
+    // Once a pooling manager exists: a rig built before the scene's
+    // managers gets its pools when its weapon is first selected.
+    void CreatePools();
     void CreatePool(const hf::TemplateRef& objectTemplate, int minSize, int maxSize, float release,
                     std::string& poolId);
     void SpawnTracers(const std::span<const hf::Vec3>& hitPoints);
@@ -79,6 +82,7 @@ private:
     std::vector<float> m_PendingCasings;
     std::vector<float> m_PendingMagazines;
     bool m_Listening = false;
+    bool m_PoolsCreated = false;
 };
 
 } // namespace Travane

@@ -41,10 +41,12 @@ struct EffectsRig
         info->MagazineEjection.SpawnDelay = 0.3f;
     }
 
-    fwtest::GunRig::Configure Build()
+    // Without `poolsFirst` the scene's pools are made after the rig.
+    fwtest::GunRig::Configure Build(bool poolsFirst = true)
     {
-        return [this](fwtest::GunRig& r) {
-            pools = &r.object("Pools").addComponent<PoolingManager>();
+        return [this, poolsFirst](fwtest::GunRig& r) {
+            if (poolsFirst)
+                pools = &r.object("Pools").addComponent<PoolingManager>();
             hf::GameObject& gun = r.shotgun->gameObject();
             muzzle = &r.object("Muzzle", &r.object("Barrel", &gun)).transform();
             muzzle->setLocalPosition({0.0f, 0.0f, 0.6f});
@@ -88,6 +90,16 @@ TEST(WeaponEffects, AShotSpawnsATracerPerPelletAFlashAtTheMuzzleAndACasingAfterI
     EXPECT_EQ(fx.InUse(fx.info->CasingEjection.Casing), 1);
     r.run(1.0f);
     EXPECT_EQ(fx.InUse(fx.info->ParticleEffects.MuzzleFlash), 0) << "flashes go back after a second";
+}
+
+TEST(WeaponEffects, ARigBuiltBeforeThePoolsGetsThemWhenItsWeaponIsSelected)
+{
+    EffectsRig fx;
+    fwtest::GunRig r(Shotgun, fx.Build(false));
+    fx.pools = &r.object("Pools").addComponent<PoolingManager>();
+    r.Hold("Shotgun", 6);
+    ASSERT_TRUE(r.Fire(false));
+    EXPECT_EQ(fx.InUse(fx.info->ParticleEffects.Tracer), 8);
 }
 
 TEST(WeaponEffects, OnlyAReloadOfAnEmptyWeaponDropsAMagazine)
