@@ -2,10 +2,8 @@
 
 #include "platform/core/FileRead.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -477,25 +475,10 @@ std::optional<WeaponDefinition> ParseWeaponText(std::string_view text, const std
 
 std::vector<WeaponDefinition> LoadWeaponFolder(const std::string& folder, std::vector<std::string>& errors)
 {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".txt")
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
     std::vector<WeaponDefinition> weapons;
-    for (const fs::path& file : files)
-    {
-        const hf::FileReadResult read = hf::readRegularFile(file.string(), MaxWeaponFileBytes);
-        if (const auto* failure = std::get_if<hf::FileReadFailure>(&read))
-        {
-            errors.push_back(file.string() + ": " + failure->reason);
-            continue;
-        }
-        if (auto weapon = ParseWeaponText(std::get<std::string>(read), file.string(), errors))
+    for (const hf::TextFile& file : hf::readTextFolder(folder, ".txt", MaxWeaponFileBytes, errors))
+        if (auto weapon = ParseWeaponText(file.text, file.path, errors))
             weapons.push_back(std::move(*weapon));
-    }
     return weapons;
 }
 

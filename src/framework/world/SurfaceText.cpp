@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -159,25 +158,10 @@ std::optional<SurfaceDefinition> ParseSurfaceText(std::string_view text, const s
 
 std::vector<SurfaceDefinition> LoadSurfaceFolder(const std::string& folder, std::vector<std::string>& errors)
 {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".txt")
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
     std::vector<SurfaceDefinition> surfaces;
-    for (const fs::path& file : files)
-    {
-        const hf::FileReadResult read = hf::readRegularFile(file.string(), MaxSurfaceFileBytes);
-        if (const auto* failure = std::get_if<hf::FileReadFailure>(&read))
-        {
-            errors.push_back(file.string() + ": " + failure->reason);
-            continue;
-        }
-        if (auto surface = ParseSurfaceText(std::get<std::string>(read), file.string(), errors))
+    for (const hf::TextFile& file : hf::readTextFolder(folder, ".txt", MaxSurfaceFileBytes, errors))
+        if (auto surface = ParseSurfaceText(file.text, file.path, errors))
             surfaces.push_back(std::move(*surface));
-    }
     return surfaces;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/core/FileRead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +103,28 @@ FileReadResult readRegularFile(const std::string& path, std::size_t maxBytes)
         text.append(buffer, std::size_t(got));
     }
     return text;
+}
+
+std::vector<TextFile> readTextFolder(const std::string& folder, const std::string& extension, std::size_t maxBytes,
+                                     std::vector<std::string>& errors)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> paths;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == extension)
+            paths.push_back(it->path());
+    std::sort(paths.begin(), paths.end());
+    std::vector<TextFile> files;
+    for (const fs::path& path : paths)
+    {
+        FileReadResult read = readRegularFile(path.string(), maxBytes);
+        if (const auto* failure = std::get_if<FileReadFailure>(&read))
+            errors.push_back(path.string() + ": " + failure->reason);
+        else
+            files.push_back({path.string(), std::move(std::get<std::string>(read))});
+    }
+    return files;
 }
 
 } // namespace hf

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace hf
 {
@@ -26,5 +27,17 @@ struct FileReadFailure
 using FileReadResult = std::variant<std::string, FileReadFailure>;
 
 FileReadResult readRegularFile(const std::string& path, std::size_t maxBytes);
+
+struct TextFile
+{
+    std::string path;
+    std::string text;
+};
+
+// Every file of the folder with that extension (".txt"), by file name, read
+// as above; each refused file adds "path: reason" to `errors`. None for a
+// missing folder.
+std::vector<TextFile> readTextFolder(const std::string& folder, const std::string& extension, std::size_t maxBytes,
+                                     std::vector<std::string>& errors);
 
 } // namespace hf
