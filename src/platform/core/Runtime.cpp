@@ -226,18 +226,24 @@ void Runtime::flushDestroyed()
         return;
     // Callbacks may destroy more; loop until nothing new is queued.
     std::vector<Scene*> touched;
+    std::vector<GameObject*> dead;
     while (!destroyedObjects_.empty() || !destroyedComponents_.empty())
     {
         std::vector<GameObject*> objects = std::move(destroyedObjects_);
         destroyedObjects_.clear();
         std::vector<Component*> components = std::move(destroyedComponents_);
         destroyedComponents_.clear();
+        dead.clear();
         for (GameObject* o : objects)
         {
             retire(*o);
             if (std::find(touched.begin(), touched.end(), &o->scene()) == touched.end())
                 touched.push_back(&o->scene());
+            collectDestroyed(*o, dead);
         }
+        // What goes is known: a scene of many objects is not searched for it.
+        std::sort(dead.begin(), dead.end());
+        dead.erase(std::unique(dead.begin(), dead.end()), dead.end());
         for (Component* c : components)
             retireComponent(*c);
         forgetDestroyed();
@@ -251,15 +257,21 @@ void Runtime::flushDestroyed()
                 --live_;
             }
         }
+        for (GameObject* o : dead)
+            live_ -= o->components().size();
         for (Scene* s : touched)
-        {
-            for (auto& o : s->objects())
-                if (o->destroyed_)
-                    live_ -= o->components().size();
-            s->freeDestroyed();
-        }
+            s->freeDestroyed(dead);
         touched.clear();
     }
+}
+
+void Runtime::collectDestroyed(GameObject& o, std::vector<GameObject*>& out)
+{
+    if (!o.destroyed_)
+        return;
+    out.push_back(&o);
+    for (Transform* child : o.transform().children())
+        collectDestroyed(child->gameObject(), out);
 }
 
 void Runtime::forgetDestroyed()

@@ -140,6 +140,7 @@ private:
     void markDestroyed(GameObject& o, bool isRoot);
     void retire(GameObject& o);
     void forgetDestroyed();
+    void collectDestroyed(GameObject& o, std::vector<GameObject*>& out);
 
     RuntimeConfig config_;
     Clock clock_;

@@ -103,22 +103,23 @@ std::unique_ptr<GameObject> Scene::release(GameObject& object)
     return owned;
 }
 
-void Scene::freeDestroyed()
+void Scene::freeDestroyed(const std::vector<GameObject*>& dead)
 {
+    auto isDead = [&](const GameObject* o) { return std::binary_search(dead.begin(), dead.end(), o); };
     // Detach first so no live parent keeps a pointer to a freed child.
+    for (GameObject* o : dead)
+    {
+        Transform& t = o->transform();
+        if (&o->scene() == this && t.parent() && !t.parent()->gameObject().destroyed_)
+            t.detachFromParent();
+    }
+    // By address only: the objects that stay are not touched.
+    std::vector<std::unique_ptr<GameObject>> owned;
     for (auto& o : objects_)
-        if (o->destroyed_)
-        {
-            Transform& t = o->transform();
-            if (t.parent() && !t.parent()->gameObject().destroyed_)
-                t.detachFromParent();
-        }
-    std::vector<std::unique_ptr<GameObject>> dead;
-    for (auto& o : objects_)
-        if (o->destroyed_)
-            dead.push_back(std::move(o));
+        if (isDead(o.get()))
+            owned.push_back(std::move(o));
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    dead.clear();
+    owned.clear();
 }
 
 void Scene::unload()

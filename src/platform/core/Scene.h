@@ -124,7 +124,8 @@ public:
     bool batchOpen() const { return batchDepth_ > 0; }
     void adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> release(GameObject& object);
-    void freeDestroyed();
+    // `dead`: the destroyed objects, sorted by address.
+    void freeDestroyed(const std::vector<GameObject*>& dead);
 
 private:
     friend class GameObject;
