@@ -287,6 +287,7 @@ static void BM_MazeChaseFrame(benchmark::State& state)
     state.counters["median_ms"] = percentile(frames, 0.5);
     state.counters["p99_ms"] = percentile(frames, 0.99);
     state.counters["worst_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    state.counters["over_1ms"] = double(std::count_if(frames.begin(), frames.end(), [](double f) { return f > 1.0; }));
     state.counters["chasing_share"] = frames.empty() ? 0 : double(chasing) / double(frames.size());
     state.counters["caught"] = run.enemy->isKillPlayer;
     state.counters["chase_start_worst_ms"] = warmUp;
