@@ -1,5 +1,7 @@
 #include "framework/items/PickupMessages.h"
 
+#include "framework/core/FrameworkContext.h"
+#include "framework/hud/UI_MessageDisplayer.h"
 #include "framework/items/ItemInfo.h"
 #include "platform/core/Component.h"
 
@@ -54,6 +56,8 @@ void PushPickupMessage(hf::Component& from, const std::string& message, hf::Colo
     if (!log)
         log = &runtime.addService<PickupMessageLog>();
     log->Add({message, color, lineHeight});
+    if (UI_MessageDisplayer* display = FrameworkContext::Of(from).Find<UI_MessageDisplayer>())
+        display->PushMessage(message, color, lineHeight);
 }
 
 } // namespace Travane
