@@ -3,9 +3,12 @@
 # (SDL2, Bullet, Recast/Detour), emscripten's own GL/EGL/OpenAL, and the
 # machine's header-only libraries seen through a folder of links, so that
 # no host system header enters a WebAssembly compile.
-# Exceptions: the navigation builder and the data parsers catch them.
 # Tail calls: the timed sequences hand over from one coroutine to the next.
-add_compile_options(-fexceptions -mtail-call)
+add_compile_options(-mtail-call)
+# Exceptions are caught in a handful of places (WebTarget.cmake compiles
+# those files to catch them): emscripten's catching wraps every call that
+# may throw in a call out to JavaScript, which costs the frame dearly if
+# every file has it.
 add_link_options(-fexceptions -mtail-call)
 # What emscripten's older C++ library lacks of C++20 (web/compat).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)

@@ -3,6 +3,12 @@
 # present it only checks and returns.
 set -euo pipefail
 
+# `tools/setup.sh web`: this, then the browser build's own (tools/setup-web.sh).
+if [ "${1:-}" = web ]; then
+  "$(dirname "$0")/setup.sh"
+  exec "$(dirname "$0")/setup-web.sh"
+fi
+
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev

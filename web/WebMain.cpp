@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/services/PreferencesStore.h"
 
 #include <emscripten.h>
@@ -31,6 +32,8 @@ struct Page
     std::string dumpPath;  // where the run writes its final dump
     std::string finalDump; // set when the run is over
     std::string dumpText;  // keeps hf_web_dump()'s answer alive
+    bool followNetwork = true;
+    bool burst = false; // several frames per animation frame
 };
 Page page;
 
@@ -67,13 +70,47 @@ void endRun()
     tellPage("ended", code == hf::ExitOk ? std::string() : page.app->failure());
 }
 
+// The browser's own answers for what the desktop asks the system.
+void installBrowserServices(hf::Runtime& runtime)
+{
+    // Each write of the store is copied to IndexedDB at once.
+    if (auto* prefs = runtime.service<hf::PreferencesStore>())
+        prefs->setAfterWrite([] { EM_ASM({ if (window.Hushfall) Hushfall._storeWritten(); }); });
+    if (auto* device = runtime.service<hf::DeviceServices>())
+        device->setUrlLauncher([](const std::vector<std::string>& argv) {
+            // argv is the desktop's handler and the address.
+            return argv.size() > 1 && EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; },
+                                                 argv.back().c_str()) != 0;
+        });
+}
+
+// The network as the browser knows it, unless the command line fixed it.
+void followBrowserNetwork(hf::Runtime& runtime)
+{
+    if (auto* device = runtime.service<hf::DeviceServices>())
+        device->setReachabilityOverride(EM_ASM_INT({ return navigator.onLine ? 1 : 0; })
+                                            ? hf::NetworkReachability::ReachableThroughLocalNetwork
+                                            : hf::NetworkReachability::NotReachable);
+}
+
+// The page's animation frame. A headless run (no display) is not held to
+// the screen's rate: it runs frames for a few milliseconds each time.
 void frame()
 {
-    if (page.app->step())
+    if (page.followNetwork)
+        followBrowserNetwork(*page.app->runtime());
+    const double start = emscripten_get_now();
+    bool more = true;
+    do
     {
-        tellPage("frame", std::to_string(page.app->runtime()->clock().frameCount()));
+        const double before = emscripten_get_now();
+        more = page.app->step();
+        const double ms = emscripten_get_now() - before;
+        EM_ASM({ if (window.Hushfall) Hushfall._frame($0, $1); },
+               double(page.app->runtime()->clock().frameCount()), ms);
+    } while (more && page.burst && emscripten_get_now() - start < 8.0);
+    if (more)
         return;
-    }
     emscripten_cancel_main_loop();
     endRun();
 }
@@ -101,15 +138,17 @@ int main(int argc, char** argv)
     hf::CommandLine options = std::get<hf::CommandLine>(parsed);
     fillBrowserDefaults(options);
     page.dumpPath = options.dumpPath;
+    page.followNetwork = !options.network && !options.headless;
+    page.burst = options.headless;
     page.app = std::make_unique<hf::Application>(std::move(options));
     if (!page.app->start())
     {
         tellPage("failed", page.app->failure());
         return page.app->exitCode();
     }
-    // Each write of the store is copied to IndexedDB at once.
-    if (auto* prefs = page.app->runtime()->service<hf::PreferencesStore>())
-        prefs->setAfterWrite([] { EM_ASM({ if (window.Hushfall) Hushfall._storeWritten(); }); });
+    installBrowserServices(*page.app->runtime());
+    if (page.followNetwork)
+        followBrowserNetwork(*page.app->runtime());
     tellPage("started", std::string());
     // 0: the browser's animation frame; never returns (the stack unwinds).
     emscripten_set_main_loop(frame, 0, 1);

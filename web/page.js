@@ -37,7 +37,10 @@
   }
 
   var Hushfall = (window.Hushfall = {
-    frames: 0,
+    frames: 0, // the game's frame count
+    steps: 0, // frames run by this page, and the time they took
+    stepMs: 0,
+    stepTimes: [], // ms of each
     started: false,
     ended: false,
     failure: null,
@@ -59,15 +62,24 @@
     },
 
     // Called by the module (web/WebMain.cpp, web/pre.js).
+    _frame: function (frame, stepMs) {
+      Hushfall.frames = frame;
+      Hushfall.stepMs += stepMs;
+      Hushfall.steps += 1;
+      if (Hushfall.stepTimes.length < 100000) Hushfall.stepTimes.push(stepMs);
+      if (Hushfall.args.indexOf('--headless') >= 0) {
+        // Nothing is drawn: the panel says what runs instead.
+        loadingText.textContent = 'Running without a display: frame ' + frame;
+        barFill.style.width = '100%';
+      }
+      if (Hushfall.firstFrameAt === null) {
+        Hushfall.firstFrameAt = performance.now();
+        if (Hushfall.args.indexOf('--headless') < 0) loading.hidden = true;
+        document.dispatchEvent(new Event('hushfall-first-frame'));
+      }
+    },
     _event: function (kind, text) {
-      if (kind === 'frame') {
-        Hushfall.frames += 1;
-        if (Hushfall.firstFrameAt === null) {
-          Hushfall.firstFrameAt = performance.now();
-          loading.hidden = true;
-          document.dispatchEvent(new Event('hushfall-first-frame'));
-        }
-      } else if (kind === 'started') {
+      if (kind === 'started') {
         Hushfall.started = true;
       } else if (kind === 'ended') {
         Hushfall.ended = true;
@@ -88,6 +100,14 @@
       console.warn('Hushfall: the store cannot be written:', error);
       showBanner('This browser does not let the game save (private browsing or blocked storage): ' +
                  'you can play, but settings and progress are lost when the page closes.');
+    },
+    _audioContext: function (context) {
+      if (audioContexts.indexOf(context) >= 0) return;
+      audioContexts.push(context);
+      if (!gestured && context.state !== 'closed') context.suspend();
+    },
+    audioState: function () {
+      return audioContexts.map(function (context) { return context.state; });
     },
     _storeFlushed: function () {
       Hushfall.storeFlushes += 1;
@@ -116,8 +136,7 @@
     if (!Native) return;
     function Suspended(options) {
       var context = new Native(options);
-      if (!gestured && context.state !== 'closed') context.suspend();
-      audioContexts.push(context);
+      Hushfall._audioContext(context);
       return context;
     }
     Suspended.prototype = Native.prototype;
@@ -232,7 +251,12 @@
         wasmBinary: new Uint8Array(buffers[0]),
         getPreloadedPackage: function () { return buffers[1]; },
         print: function (text) { console.log(text); },
-        printErr: function (text) { console.warn(text); },
+        // The game's log lines name their level.
+        printErr: function (text) {
+          if (/^error:/.test(text)) console.error(text);
+          else if (/^warning:/.test(text)) console.warn(text);
+          else console.log(text);
+        },
         onAbort: function (what) {
           Hushfall.failure = String(what);
           showMessage('The game stopped', 'Something went wrong inside the game (' + what + '). Reload the page to play again.');

@@ -49,3 +49,15 @@ Module.flushStore = (function () {
     else run();
   };
 })();
+
+// SDL's audio calls this helper of later emscripten releases on the context
+// it makes; here the page suspends it until the first touch, click or key.
+function autoResumeAudioContext(context) {
+  if (window.Hushfall) window.Hushfall._audioContext(context);
+}
+
+// SDL's audio calls its mixing callback through dynCall, which this
+// emscripten release leaves out unless asked; the function table has it.
+function dynCall(signature, pointer, args) {
+  return getWasmTableEntry(pointer).apply(null, args || []);
+}
