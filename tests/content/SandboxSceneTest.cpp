@@ -82,7 +82,8 @@ TEST_F(SandboxRun, BuildsWithEverySurfaceAndTheInterfaceAttached)
     const nlohmann::json state = run("", 0.5);
     EXPECT_EQ(state["SurfaceManager"]["surfaces"],
               nlohmann::json({"Concrete", "Dirt", "Glass", "Grass", "Metal", "Water", "Wood"}));
-    EXPECT_EQ(state["PoolingManager"]["pools"], 7 * 6);
+    // Six effects per surface, and the guns' flash, tracer, casing, shell and magazine.
+    EXPECT_EQ(state["PoolingManager"]["pools"], 7 * 6 + 5);
     EXPECT_EQ(state["UIManager"]["attached"], true);
     EXPECT_EQ(state["UIManager"]["openPanels"], nlohmann::json::array());
     EXPECT_EQ(state["PlayerMovement"]["grounded"], true);

@@ -29,7 +29,7 @@ using namespace Travane;
 
 constexpr float StandingHeight = 1.8f;
 constexpr float CapsuleRadius = 0.35f;
-constexpr float EyeHeight = 1.65f;
+constexpr float EyeHeight = FrameworkEyeHeight;
 
 CameraMotionState motionState(float bobPos, float bobRot, float stepKick, float noise)
 {

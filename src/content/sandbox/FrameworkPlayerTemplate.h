@@ -42,6 +42,9 @@ class GameObject;
 class Rigidbody;
 class Scene;
 
+// Height of the eyes above the feet while standing.
+inline constexpr float FrameworkEyeHeight = 1.65f;
+
 struct FrameworkPlayerSetup
 {
     Vec3 feet{};      // world position of the feet

@@ -11,10 +11,14 @@
 #include "content/sandbox/SandboxHud.h"
 #include "content/sandbox/SandboxSounds.h"
 #include "content/sandbox/VitalsZone.h"
-#include "content/sandbox/pickups/SandboxPickups.h"
+#include "content/sandbox/equipment/SandboxEquipment.h"
+#include "content/sandbox/equipment/ShootingRange.h"
 #include "content/sandbox/world/SandboxWorld.h"
+#include "content/sandbox/pickups/SandboxPickups.h"
 #include "framework/core/AudioUtils.h"
 #include "framework/core/Player.h"
+#include "framework/equipment/EquipmentDump.h"
+#include "framework/equipment/WorldManager.h"
 #include "framework/hud/GameManager.h"
 #include "framework/hud/Panel.h"
 #include "framework/player/PlayerAudio.h"
@@ -117,10 +121,11 @@ std::shared_ptr<Texture> plainPicture(const std::string& name, Color c)
 
 // The flat ground, a terrain painted grass with dirt on the path and the patch
 // (its layers named as the surfaces' textures are). It reaches well past the
-// 10 m ledge's far end: a walk off it lands some 5 m on.
+// 10 m ledge's far end: a walk off it lands some 5 m on, and west past the
+// shooting range's 50 m board.
 void terrainGround(Transform& root)
 {
-    constexpr float X0 = -40, Z0 = -30, SizeX = 80, SizeZ = 100, Texel = 0.5f;
+    constexpr float X0 = -64, Z0 = -30, SizeX = 104, SizeZ = 100, Texel = 0.5f;
     auto data = std::make_shared<TerrainData>();
     data->size = {SizeX, SizeZ};
     data->setHeights(2, 2, {0, 0, 0, 0});
@@ -310,7 +315,9 @@ void managers(Scene& scene)
 {
     Runtime& rt = scene.runtime();
     Travane::InstallFrameworkWorldDump(rt);
+    Travane::InstallEquipmentDump(rt);
     sandbox::installSandboxDump(rt);
+    sandbox::installShootingRangeDump(rt);
     // The game manager outlives the scene on an object of its own.
     scene.createObject("FrameworkGameManager").addComponent<Travane::GameManager>([](Travane::GameManager& g) {
         g.m_GameScenes = {"Sandbox"};
@@ -319,10 +326,24 @@ void managers(Scene& scene)
     AudioSource& flat = kit::sound(o, {});
     o.addComponent<Travane::AudioUtils>([&](Travane::AudioUtils& a) { a.m_2DAudioSource = Ref<AudioSource>(&flat); });
     o.addComponent<Travane::PoolingManager>();
+    o.addComponent<Travane::WorldManager>();
     o.addComponent<Travane::SurfaceManager>([&](Travane::SurfaceManager& s) {
         s.m_ResourceDirectory = assetPath(rt, "");
         s.m_DefaultSurface = "Concrete";
     });
+}
+
+sandbox::RangeMaterials rangeMaterials(const SandboxMaterials& m)
+{
+    sandbox::RangeMaterials r;
+    r.surfaces = {{"Concrete", m.concrete}, {"Metal", m.metal},   {"Wood", m.wood},  {"Glass", m.glass},
+                  {"Dirt", m.dirt},         {"Grass", m.grass}, {"Water", m.water}};
+    r.board = kit::material("RangeBoard", Color(0.78f, 0.7f, 0.55f));
+    r.ring = kit::material("RangeRing", Color(0.7f, 0.12f, 0.08f));
+    r.post = m.wood;
+    r.table = kit::material("RangeTable", Color(0.34f, 0.25f, 0.16f));
+    r.line = kit::material("RangeLine", Color(0.85f, 0.8f, 0.2f), Color(0.2f, 0.18f, 0.02f));
+    return r;
 }
 
 void playerLayer(Transform& t)
@@ -332,10 +353,11 @@ void playerLayer(Transform& t)
         playerLayer(*child);
 }
 
-void player(Scene& scene)
+void player(Scene& scene, const sandbox::ModelKit& models)
 {
     Runtime& rt = scene.runtime();
     FrameworkPlayerObjects p = buildFrameworkPlayer(scene, {.feet = SandboxPlayerFeet, .yaw = 0.0f});
+    sandbox::buildSandboxEquipment(scene, models, p, WorldMask);
     playerLayer(p.body->transform());
     p.camera->backgroundColor = SkyColour;
     AudioSource& own = kit::sound(*p.body, {.spatialBlend = 0.0f});
@@ -386,9 +408,11 @@ void buildSandboxScene(Scene& scene)
     house(scene, root, m, hud);
     holdSwitch(scene, root, m);
     zones(root, m);
-    player(scene);
-    sandbox::buildSandboxPickups(scene);
+    const sandbox::ModelKit models;
+    sandbox::buildShootingRange(root, models, rangeMaterials(m), SandboxPlayerFeet, FrameworkEyeHeight);
+    player(scene, models);
     sandbox::buildSandboxWorld(scene, root);
+    sandbox::buildSandboxPickups(scene);
 }
 
 } // namespace hf
