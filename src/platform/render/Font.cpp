@@ -225,6 +225,25 @@ Vec2 Font::measure(std::string_view text, float pixelSize, float wrapWidth) cons
     return {w, float(lines.size()) * lineHeight(pixelSize)};
 }
 
+void Font::drawLine(Draw2DList& list, std::string_view text, Vec2 topLeft, float pixelSize, Color color) const
+{
+    const float s = pixelSize / bakeSize_;
+    const float iw = float(atlas_.w), ih = float(atlas_.h);
+    const float baseline = topLeft.y + ascent(pixelSize);
+    float x = topLeft.x;
+    for (size_t i = 0; i < text.size();)
+    {
+        const Glyph* g = glyph(decodeUtf8(text, i));
+        if (!g)
+            continue;
+        const stbtt_packedchar& p = g->packed;
+        if (p.x1 > p.x0 && p.y1 > p.y0)
+            list.quad({x + p.xoff * s, baseline + p.yoff * s, (p.xoff2 - p.xoff) * s, (p.yoff2 - p.yoff) * s}, color,
+                      texture_, {p.x0 / iw, p.y0 / ih, (p.x1 - p.x0) / iw, (p.y1 - p.y0) / ih});
+        x += p.xadvance * s;
+    }
+}
+
 std::vector<GlyphQuad> Font::layout(std::string_view text, Rect box, float pixelSize, TextAlign align, bool wrap) const
 {
     std::vector<GlyphQuad> out;

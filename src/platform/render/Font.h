@@ -60,6 +60,10 @@ public:
     // Glyph quads of the text aligned inside box. '\n' starts a line.
     std::vector<GlyphQuad> layout(std::string_view text, Rect box, float pixelSize, TextAlign align,
                                   bool wrap = false) const;
+    // One line without breaks from its top-left corner, each glyph's quad
+    // added to the list in `color`: what layout() gives for UpperLeft, with
+    // nothing allocated but the list's own growth.
+    void drawLine(Draw2DList& list, std::string_view text, Vec2 topLeft, float pixelSize, Color color) const;
 
 private:
     Font() = default;

@@ -10,8 +10,7 @@ Label::Key Label::currentKey() const
 {
     RectTransform* rt = rectTransform();
     Vec2 box = rt ? rt->size() : Vec2{};
-    return {text_,
-            fontSize,
+    return {fontSize,
             bold,
             richText,
             horizontalOverflow == HorizontalOverflow::Wrap,
@@ -25,9 +24,25 @@ Label::Key Label::currentKey() const
 const TextLayout& Label::layout(const TextMetrics& metrics)
 {
     Key key = currentKey();
-    if (hasLayout_ && key == key_)
-        return layout_;
+    if (hasLayout_ && text_ == laidOutText_)
+    {
+        if (key == key_)
+            return layout_;
+        // A new colour alone (a hover tint) recolours the spans drawn in
+        // the label's colour; the layout stays.
+        Key recoloured = key;
+        recoloured.color = key_.color;
+        if (recoloured == key_)
+        {
+            for (TextSpan& span : spans_)
+                if (span.color == key_.color)
+                    span.color = key.color;
+            key_ = key;
+            return layout_;
+        }
+    }
     key_ = key;
+    laidOutText_ = text_;
     hasLayout_ = true;
     spans_ = parseRichText(text_, color, fontSize, bold, richText);
     TextBox box;
@@ -71,9 +86,7 @@ void Label::draw(UiDrawContext& context, RectTransform& rect)
             float px = span.size * s.y;
             float baseline = top + (line.top + line.baseline) * s.y;
             float runTop = baseline - font->ascent(px);
-            Rect box{left + run.x * s.x, runTop, run.width * s.x + px, font->lineHeight(px)};
-            for (const GlyphQuad& g : font->layout(run.text, box, px, TextAlign::UpperLeft, false))
-                context.list.quad(g.rect, c, font->texture(), g.uv);
+            font->drawLine(context.list, run.text, {left + run.x * s.x, runTop}, px, c);
         }
     }
 }

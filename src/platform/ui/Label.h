@@ -47,9 +47,10 @@ public:
     void draw(UiDrawContext& context, RectTransform& rect) override;
 
 private:
+    // Without the text, which is compared in place (copying a long one every
+    // frame would allocate).
     struct Key
     {
-        std::string text;
         float fontSize;
         bool bold, rich, wrap, truncate;
         TextAlign align;
@@ -61,6 +62,7 @@ private:
     Key currentKey() const;
 
     std::string text_;
+    std::string laidOutText_;
     std::vector<TextSpan> spans_;
     TextLayout layout_;
     Key key_{};

@@ -20,24 +20,46 @@ namespace hf
 namespace
 {
 
-// Enabled components of the object that implement H, collected first so a
-// handler may add or remove components.
-template <class H>
-std::vector<H*> handlersOn(GameObject& o)
+// Calls fn on every enabled component of the object that implements H. They
+// are collected first, so a handler may add or remove components; on the
+// stack, as an object carries few handlers: delivering an event allocates
+// nothing.
+template <class H, class F>
+void forEachHandler(GameObject& o, F&& fn)
 {
-    std::vector<H*> out;
+    constexpr size_t kInline = 8;
+    H* inlineHandlers[kInline];
+    size_t count = 0;
+    std::vector<H*> more;
     for (const auto& c : o.components())
         if (c->alive() && c->isActiveAndEnabled())
             if (H* h = dynamic_cast<H*>(c.get()))
-                out.push_back(h);
-    return out;
+            {
+                if (count < kInline)
+                    inlineHandlers[count++] = h;
+                else
+                    more.push_back(h);
+            }
+    for (size_t i = 0; i < count; ++i)
+        fn(*inlineHandlers[i]);
+    for (H* h : more)
+        fn(*h);
+}
+
+template <class H>
+bool hasHandler(const GameObject& o)
+{
+    for (const auto& c : o.components())
+        if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+            return true;
+    return false;
 }
 
 template <class H>
 GameObject* handlerObject(GameObject* from)
 {
     for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
-        if (!handlersOn<H>(t->gameObject()).empty())
+        if (hasHandler<H>(t->gameObject()))
             return &t->gameObject();
     return nullptr;
 }
@@ -47,8 +69,7 @@ void execute(GameObject* target, F&& fn)
 {
     if (!target || !target->alive())
         return;
-    for (H* h : handlersOn<H>(*target))
-        fn(*h);
+    forEachHandler<H>(*target, fn);
 }
 
 template <class H, class F>
@@ -102,15 +123,19 @@ void UiService::layout(Vec2 screen)
 {
     layoutHeight_ = screen.y;
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    std::vector<Canvas*> roots;
+    // Kept between frames, and sorted in place (stable: equal orders keep
+    // their registration order), so a layout allocates nothing.
+    std::vector<Canvas*>& roots = roots_;
+    roots.clear();
     for (const auto& ref : canvases_)
     {
         Canvas* c = ref.get();
         if (c->isActiveAndEnabled() && c->rectTransform() && c->isRootCanvas())
             roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+            std::swap(roots[j], roots[j - 1]);
 
     elements_.clear();
     ranges_.clear();
@@ -258,20 +283,24 @@ void UiService::processPointers(const std::vector<PointerSample>& samples)
 
 void UiService::updateHover(PointerState& p, GameObject* target)
 {
-    std::vector<Ref<GameObject>> chain;
+    // The two lists reuse their storage from frame to frame.
+    std::vector<Ref<GameObject>>& chain = hoverChain_;
+    std::vector<Ref<GameObject>>& old = hoverOld_;
+    chain.clear();
     for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent())
         chain.push_back(Ref<GameObject>(t->gameObject()));
     auto contains = [](const std::vector<Ref<GameObject>>& v, const Ref<GameObject>& o) {
         return std::any_of(v.begin(), v.end(), [&](const Ref<GameObject>& x) { return x == o; });
     };
-    std::vector<Ref<GameObject>> old = p.hovered;
-    p.hovered = chain;
+    old.swap(p.hovered);
+    p.hovered.assign(chain.begin(), chain.end());
     for (const auto& o : old)
         if (o && !contains(chain, o))
             execute<PointerExitHandler>(o, [&](PointerExitHandler& h) { h.onPointerExit(p.data); });
     for (const auto& o : chain)
         if (!contains(old, o))
             execute<PointerEnterHandler>(o, [&](PointerEnterHandler& h) { h.onPointerEnter(p.data); });
+    old.clear();
 }
 
 void UiService::press(PointerState& p, GameObject* target)

@@ -117,6 +117,8 @@ private:
     std::vector<PointerState> pointers_;
     std::vector<RectTransform*> scratch_;
     std::vector<RectTransform*> arranged_;
+    std::vector<Canvas*> roots_;
+    std::vector<Ref<GameObject>> hoverChain_, hoverOld_;
     UiFonts fonts_;
     uint64_t lastFrame_ = ~0ull;
     float layoutHeight_ = 720.0f; // of the screen the last layout was for

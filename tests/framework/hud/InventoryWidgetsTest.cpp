@@ -2,6 +2,7 @@
 
 #include "framework/hud/UI_SlotGroup.h"
 #include "platform/core/Log.h"
+#include "platform/render/Draw2D.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,34 @@ TEST_F(InventoryHud, WidgetsShowTheIconAndTheStackOfTheirSlotAsItChanges)
     Backpack()[1].RemoveFromStack(2);
     EXPECT_FALSE(w.IconShown());
     EXPECT_EQ(w.StackText(), "");
+}
+
+// The stack count is drawn in the highlight colour while the pointer is over
+// its slot, and in the normal one again once it leaves.
+TEST_F(InventoryHud, TheStackTextIsDrawnInTheHighlightColourWhileThePointerIsOverItsSlot)
+{
+    const hf::Color normal{0.1f, 0.2f, 0.3f, 1.0f}, highlight{0.9f, 0.8f, 0.7f, 1.0f};
+    Travane::UI_ItemSlotInterface& w = Widget(*backpackPanel, 0);
+    w.m_NormalStackColor = normal;
+    w.m_HighlightStackColor = highlight;
+    Put(Backpack(), 0, "9mm", 3);
+    w.RefreshState(Travane::UI_Slot::State::Normal);
+    const auto glyphs = [&](hf::Color c) {
+        frame();
+        hf::Draw2DList list;
+        hf::uiService(rt_).draw(list, nullptr);
+        int n = 0;
+        for (const hf::Draw2DQuad& q : list.quads())
+            n += q.color == c;
+        return n;
+    };
+    EXPECT_EQ(glyphs(normal), 2); // "x3"
+    const hf::Vec2 at = Centre(w);
+    mouseTo(at.x, at.y);
+    EXPECT_EQ(glyphs(highlight), 2);
+    EXPECT_EQ(glyphs(normal), 0);
+    mouseTo(900, 650);
+    EXPECT_EQ(glyphs(normal), 2);
 }
 
 TEST_F(InventoryHud, DraggedPictureFollowsThePointerAndTheInterfaceKnowsAnItemIsDragged)
