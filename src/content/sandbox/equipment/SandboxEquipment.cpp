@@ -47,6 +47,7 @@ using namespace Travane;
 
 constexpr int HolsterSlots = 6;
 constexpr int BackpackSlots = 18;
+constexpr int HealsSlots = 4;
 
 // ---- motion ----------------------------------------------------------------
 
@@ -367,13 +368,19 @@ void addItems(Rig& rig)
 Inventory& inventory(GameObject& body, Player& player)
 {
     Inventory& inv = body.addComponent<Inventory>([](Inventory& i) {
-        ContainerGenerator holster, backpack;
+        ContainerGenerator holster, backpack, heals;
         holster.m_Name = "Holster";
         holster.m_Flag = ItemContainerFlags::Holster;
         holster.m_Size = HolsterSlots;
+        // Healing items keep to a pouch of their own: the heals manager uses
+        // whatever its container holds first.
         backpack.m_Name = "Backpack";
         backpack.m_Size = BackpackSlots;
-        i.m_InitialContainers = {holster, backpack};
+        backpack.m_ValidCategories = {"Firearms", "Launchers", "Melee", "Throwables", "Tools", "Ammunition"};
+        heals.m_Name = "Heals";
+        heals.m_Size = HealsSlots;
+        heals.m_ValidCategories = {"Healing"};
+        i.m_InitialContainers = {holster, backpack, heals};
     });
     player.m_Inventory = Ref<Inventory>(&inv);
     body.addComponent<StartupInventory>([](StartupInventory& s) {
@@ -414,7 +421,7 @@ SandboxEquipment buildSandboxEquipment(Scene& scene, const ModelKit& models, con
         c.m_EquipmentHandlers = {Ref<EquipmentHandler>(out.handler)};
     });
     body.addComponent<EquipmentSelection>([](EquipmentSelection& s) { s.m_HolsterContainerName = "Holster"; });
-    body.addComponent<HealsManager>([](HealsManager& h) { h.m_HealsContainerName = "Backpack"; });
+    body.addComponent<HealsManager>([](HealsManager& h) { h.m_HealsContainerName = "Heals"; });
     return out;
 }
 

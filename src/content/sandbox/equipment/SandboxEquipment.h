@@ -1,6 +1,7 @@
 #pragma once
 // What the sandbox's framework player holds and carries: an inventory with a
-// six-slot holster and a backpack, the equipment controller, the slot
+// six-slot holster, a backpack and a pouch for healing items ("Heals"), the
+// equipment controller, the slot
 // selection and the heals manager on its body, and under its camera the
 // hands rig ("Hands") with every held item of the item database: the four
 // guns of assets/Weapons, a flashlight, a medkit, a bandage and a compass,

@@ -3,7 +3,12 @@
 #include "content/kit/Pieces.h"
 #include "content/sandbox/equipment/SandboxEquipment.h"
 #include "content/sandbox/equipment/ShootingTarget.h"
+#include "framework/core/Player.h"
+#include "framework/equipment/Flashlight.h"
+#include "framework/equipment/HealingItem.h"
+#include "framework/equipment/LightEffect.h"
 #include "framework/items/EquipmentPickup.h"
+#include "framework/items/Inventory.h"
 #include "framework/items/ItemPickup.h"
 #include "framework/world/SurfaceIdentity.h"
 #include "platform/core/GameObject.h"
@@ -35,36 +40,39 @@ void surfaceOf(GameObject& o, const std::string& surface)
     o.addComponent<Travane::SurfaceIdentity>([&](Travane::SurfaceIdentity& s) { s.m_Surface = surface; });
 }
 
-// A board facing +x, its face `distance` metres west of the start, its
-// centre at eye height.
-void target(Transform& range, const ModelKit& models, const RangeMaterials& m, Vec3 start, float eye, float distance)
+// A board facing the start, its face `distance` metres from the start's eye
+// along `yaw`, its centre at eye height.
+void target(Transform& range, const ModelKit& models, const RangeMaterials& m, Vec3 start, float eye,
+            const RangeTarget& at)
 {
-    const std::string name = "Target" + std::to_string(int(distance)) + "m";
-    GameObject& stand = kit::child(range, name + "Stand", {start.x - distance - BoardThickness / 2, 0.0f, start.z});
+    const std::string name = "Target" + std::to_string(int(at.distance)) + "m";
+    const float rad = at.yaw * Mathf::Deg2Rad;
+    const float centre = at.distance + BoardThickness / 2;
+    GameObject& stand =
+        kit::child(range, name + "Stand", {start.x + centre * std::sin(rad), 0.0f, start.z + centre * std::cos(rad)});
+    // Its local +z points away from the start, x along the board.
+    stand.transform().setLocalRotation(Quat::euler(0.0f, at.yaw, 0.0f));
     Transform& s = stand.transform();
     for (float side : {-1.0f, 1.0f})
-        kit::block(s, name + (side < 0 ? "PostS" : "PostN"), {0.0f, (eye - BoardHeight / 2) / 2, side * 0.5f},
+        kit::block(s, name + (side < 0 ? "PostL" : "PostR"), {side * 0.5f, (eye - BoardHeight / 2) / 2, 0.0f},
                    {0.08f, eye - BoardHeight / 2, 0.08f}, m.post);
-    GameObject& board = kit::block(s, name, {0.0f, eye, 0.0f}, {BoardThickness, BoardHeight, BoardWidth}, m.board);
+    GameObject& board = kit::block(s, name, {0.0f, eye, 0.0f}, {BoardWidth, BoardHeight, BoardThickness}, m.board);
     surfaceOf(board, "Wood");
-    board.addComponent<ShootingTarget>([&](ShootingTarget& t) { t.m_Distance = distance; });
+    board.addComponent<ShootingTarget>([&](ShootingTarget& t) { t.m_Distance = at.distance; });
     // Rings painted on its face.
-    const float face = BoardThickness / 2 + 0.002f;
+    const float face = -(BoardThickness / 2 + 0.002f);
     for (int i = 0; i < 3; ++i)
     {
         const float d = 0.9f - 0.3f * float(i);
         kit::part(board.transform(), name + "Ring" + std::to_string(i + 1), models.cylinder,
-                  {face + 0.001f * float(i), 0.0f, 0.0f}, {d, 0.002f, d}, i % 2 == 0 ? m.ring : m.board,
-                  {0.0f, 0.0f, 90.0f}, kit::NoShadows);
+                  {0.0f, 0.0f, face - 0.001f * float(i)}, {d, 0.002f, d}, i % 2 == 0 ? m.ring : m.board,
+                  {90.0f, 0.0f, 0.0f}, kit::NoShadows);
     }
 }
 
 void firingLine(Transform& range, const RangeMaterials& m, Vec3 start)
 {
     kit::block(range, "FiringLine", {start.x - 1.0f, 0.01f, start.z}, {0.12f, 0.02f, 3.0f}, m.line, false);
-    for (float d : RangeDistances)
-        kit::block(range, "Marker" + std::to_string(int(d)) + "m", {start.x - d, 0.01f, start.z - 1.4f},
-                   {0.3f, 0.02f, 0.3f}, m.line, false);
 }
 
 void surfaceWalls(Transform& range, const RangeMaterials& m, Vec3 start)
@@ -94,6 +102,7 @@ struct TableItem
     Vec3 pose;   // Euler degrees on the table
     Vec3 centre; // of its collider, in the model's frame
     Vec3 size;
+    bool healing = false;
 };
 
 void pickup(Transform& table, const ModelKit& models, const TableItem& i, float top)
@@ -113,7 +122,9 @@ void pickup(Transform& table, const ModelKit& models, const TableItem& i, float 
         o.addComponent<Travane::EquipmentPickup>([&](Travane::EquipmentPickup& p) {
             p.m_Item = item;
             p.m_InteractionText = "Pick up {0}";
-            p.m_TargetContainers = Travane::ItemContainerFlags::Holster | Travane::ItemContainerFlags::Storage;
+            // Healing items go to the backpack, where the heal key finds them.
+            p.m_TargetContainers = i.healing ? Travane::ItemContainerFlags::Storage
+                                             : Travane::ItemContainerFlags::Holster | Travane::ItemContainerFlags::Storage;
         });
         return;
     }
@@ -143,8 +154,8 @@ void weaponsTable(Transform& range, const ModelKit& models, const RangeMaterials
         {"Assault Rifle", -1.3f, 1, onSide, {0.0f, -0.02f, 0.16f}, {0.06f, 0.2f, 0.85f}},
         {"Shotgun", -0.9f, 1, onSide, {0.0f, -0.01f, 0.16f}, {0.06f, 0.15f, 0.9f}},
         {"Flashlight", -0.45f, 1, onSide, {0.0f, 0.0f, 0.04f}, {0.06f, 0.06f, 0.22f}},
-        {"Medkit", 0.0f, 1, {-90.0f, 0.0f, 0.0f}, {}, {0.2f, 0.14f, 0.06f}},
-        {"Bandage", 0.45f, 1, {}, {}, {0.08f, 0.06f, 0.06f}},
+        {"Medkit", 0.0f, 1, {90.0f, 0.0f, 0.0f}, {}, {0.2f, 0.14f, 0.06f}, true},
+        {"Bandage", 0.45f, 1, {}, {}, {0.08f, 0.06f, 0.06f}, true},
         {"9mm Ammo", 0.85f, 24, {}, {0.0f, 0.05f, 0.0f}, ammo},
         {".357 Ammo", 1.2f, 18, {}, {0.0f, 0.05f, 0.0f}, ammo},
         {"5.56 Ammo", 1.55f, 60, {}, {0.0f, 0.05f, 0.0f}, ammo},
@@ -162,8 +173,27 @@ void weaponsTable(Transform& range, const ModelKit& models, const RangeMaterials
 class RangeDumpInstalled : public RuntimeService
 {};
 
+void dumpItems(const Scene& scene, nlohmann::json& state)
+{
+    nlohmann::json& items = state["SandboxItems"];
+    if (const auto* f = scene.findObjectOfType<Travane::Flashlight>(true))
+    {
+        const Travane::LightEffect* light = f->m_FlashlightSettings.Light.get();
+        items["Flashlight"] = {{"switchedOn", f->SwitchedOn()},
+                               {"battery", f->Battery()},
+                               {"lightPlaying", light && light->IsPlaying()},
+                               {"lightsOn", light && light->LightsEnabled()}};
+    }
+    for (const auto* h : scene.findObjectsOfType<Travane::HealingItem>(true))
+        items[h->CorrespondingItemName()] = {{"healing", h->IsHealing()}};
+    if (const auto* player = scene.findObjectOfType<Travane::Player>(true); player && player->Inventory())
+        for (const char* name : {"Medkit", "Bandage", "9mm Ammo"})
+            items["carried"][name] = player->Inventory()->GetItemCount(name);
+}
+
 void dumpRange(const Scene& scene, nlohmann::json& state)
 {
+    dumpItems(scene, state);
     nlohmann::json& r = state["ShootingRange"];
     for (const ShootingTarget* t : scene.findObjectsOfType<ShootingTarget>(true))
         r[t->gameObject().name()] = {{"distance", t->m_Distance},
@@ -180,8 +210,8 @@ void buildShootingRange(Transform& root, const ModelKit& models, const RangeMate
     GameObject& range = kit::child(root, "ShootingRange");
     Transform& r = range.transform();
     firingLine(r, m, start);
-    for (float d : RangeDistances)
-        target(r, models, m, start, eye, d);
+    for (const RangeTarget& t : RangeTargets)
+        target(r, models, m, start, eye, t);
     surfaceWalls(r, m, start);
     weaponsTable(r, models, m, start);
 }

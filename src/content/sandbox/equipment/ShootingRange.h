@@ -8,7 +8,9 @@
 //   - a weapons table south-east of the start with every held item but the
 //     pistol (the player starts with that) and a box of each ammunition.
 //
-// The state dump's "ShootingRange" reports each target's hits and damage.
+// The state dump's "ShootingRange" reports each target's hits and damage,
+// and "SandboxItems" the flashlight's switch and battery and the healing
+// items carried.
 #include "platform/core/Math.h"
 
 #include <memory>
@@ -28,9 +30,15 @@ namespace hf::sandbox
 
 struct ModelKit;
 
-// From the player's start: the distances of the boards' faces, and the
-// yaw (degrees clockwise from +z) of each surface wall in order.
-inline constexpr float RangeDistances[] = {10.0f, 25.0f, 50.0f};
+// From the player's start's eye: each board's face distance and bearing
+// (yaw, degrees clockwise from +z; staggered so that none hides another),
+// and the bearing of each surface wall in order.
+struct RangeTarget
+{
+    float distance;
+    float yaw;
+};
+inline constexpr RangeTarget RangeTargets[] = {{10.0f, -80.0f}, {25.0f, -90.0f}, {50.0f, -96.0f}};
 struct SurfaceWall
 {
     const char* surface;
