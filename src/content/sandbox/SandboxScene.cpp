@@ -11,6 +11,7 @@
 #include "content/sandbox/SandboxHud.h"
 #include "content/sandbox/SandboxSounds.h"
 #include "content/sandbox/VitalsZone.h"
+#include "content/sandbox/hud/SandboxDisplays.h"
 #include "content/sandbox/equipment/SandboxEquipment.h"
 #include "content/sandbox/equipment/ShootingRange.h"
 #include "content/sandbox/world/SandboxWorld.h"
@@ -413,6 +414,7 @@ void buildSandboxScene(Scene& scene)
     player(scene, models);
     sandbox::buildSandboxWorld(scene, root);
     sandbox::buildSandboxPickups(scene);
+    sandbox::buildSandboxDisplays(scene);
 }
 
 } // namespace hf

@@ -93,6 +93,13 @@ void UI_Crosshair::EnableCrosshair(bool enable)
     startSequence(C_FadeCanvas(enable ? 1.0f : 0.0f), FadeName);
 }
 
+void UI_Crosshair::ShowAtOnce()
+{
+    stopSequence(FadeName);
+    if (hf::CanvasGroup* group = m_CanvasGroup.get())
+        group->alpha = 1.0f;
+}
+
 hf::Sequence UI_Crosshair::C_FadeCanvas(float target)
 {
     while (hf::CanvasGroup* group = m_CanvasGroup.get())

@@ -42,6 +42,8 @@ public:
 
     void UpdateInfo(const UI_CrosshairInfo& crosshairInfo, int crosshairId);
     void EnableCrosshair(bool enable);
+    // Fully shown now, any fade stopped.
+    void ShowAtOnce();
     void ChangeColor(hf::Color color);
     void AddSpringForce(hf::Vec2 force);
     void AddSpringForce(const UI_SpringForce& force);

@@ -22,7 +22,10 @@ void UI_CrosshairManager::OnPostAttachment()
     if (!gameObject().activeInHierarchy())
         return;
     if (UI_Crosshair* hitmarker = m_Hitmarker.get())
+    {
+        hitmarker->UpdateInfo(m_HitmarkerInfo, 0);
         hitmarker->EnableCrosshair(false);
+    }
     Listen(true);
 }
 
@@ -42,6 +45,7 @@ void UI_CrosshairManager::Listen(bool listen)
         player->Pause.AddStartListener({this, &Self::On_PauseStart});
         player->Pause.AddStopListener({this, &Self::On_PauseStop});
         player->ActiveEquipmentItem.AddChangeListener({this, &Self::OnChanged_HeldItem});
+        player->DealDamage.AddListener({this, &Self::On_DealtDamage});
         m_Listened = hf::Ref<Travane::Player>(player);
         return;
     }
@@ -51,6 +55,7 @@ void UI_CrosshairManager::Listen(bool listen)
     player->Pause.RemoveStartListener({this, &Self::On_PauseStart});
     player->Pause.RemoveStopListener({this, &Self::On_PauseStop});
     player->ActiveEquipmentItem.RemoveChangeListener({this, &Self::OnChanged_HeldItem});
+    player->DealDamage.RemoveListener({this, &Self::On_DealtDamage});
     m_Listened = {};
 }
 
@@ -71,6 +76,25 @@ void UI_CrosshairManager::ApplyUsePunch(bool, int)
 {
     if (UI_Crosshair* crosshair = m_Crosshair.get(); crosshair && m_CurrentCrosshairInfo)
         crosshair->AddSpringForce(m_CurrentCrosshairInfo->ScaleInfo.ItemUseScaleForce);
+}
+
+void UI_CrosshairManager::On_DealtDamage(const DamageInfo&, IDamageable* const&)
+{
+    UI_Crosshair* hitmarker = m_Hitmarker.get();
+    if (!hitmarker)
+        return;
+    hitmarker->AddSpringForce(m_HitmarkerInfo.ScaleInfo.ItemUseScaleForce);
+    stopSequence("C_ShowHitmarker");
+    startSequence(C_ShowHitmarker(), "C_ShowHitmarker");
+}
+
+hf::Sequence UI_CrosshairManager::C_ShowHitmarker()
+{
+    if (UI_Crosshair* hitmarker = m_Hitmarker.get())
+        hitmarker->ShowAtOnce();
+    co_await hf::Wait(m_HitmarkerShowTime);
+    if (UI_Crosshair* hitmarker = m_Hitmarker.get())
+        hitmarker->EnableCrosshair(false);
 }
 
 void UI_CrosshairManager::On_AimStart()

@@ -6,7 +6,9 @@
 #include "framework/hud/UI_Crosshair.h"
 #include "framework/hud/UI_CrosshairInfo.h"
 #include "framework/hud/UserInterfaceBehaviour.h"
+#include "framework/core/DamageInfo.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 
 #include <vector>
 
@@ -27,6 +29,9 @@ public:
     std::vector<UI_CrosshairInfo> m_CrosshairsInfo;
     hf::Ref<UI_Crosshair> m_Hitmarker;
     UI_CrosshairInfo m_HitmarkerInfo;
+    // Seconds the hit marker shows at full before it fades, after each hit
+    // the player deals.
+    float m_HitmarkerShowTime = 0.15f;
 
     void OnPostAttachment() override;
     void fixedUpdate() override;
@@ -40,6 +45,8 @@ public:
 private:
     void OnChanged_HeldItem(const hf::Ref<EquipmentItem>& item);
     void ApplyUsePunch(bool continuously, int useIndex);
+    void On_DealtDamage(const DamageInfo& damage, IDamageable* const& target);
+    hf::Sequence C_ShowHitmarker();
     void On_AimStart();
     void On_AimStop();
     void On_PauseStart();

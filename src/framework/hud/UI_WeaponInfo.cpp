@@ -121,6 +121,8 @@ void UI_WeaponInfo::lateUpdate()
         now->MagazineSize != m_Weapon->MagazineSize)
         UpdateAmmoAmountUI(*now);
     m_Weapon->Reloading = now->Reloading;
+    if (hf::CanvasGroup* reloading = m_ReloadingGroup.get())
+        reloading->alpha = now->Reloading ? 1.0f : 0.0f;
     if (fireModeChanged)
         UpdateFireModeUI();
 }

@@ -78,6 +78,8 @@ public:
     hf::Ref<hf::Animator> m_Animator;
     hf::Ref<hf::CanvasGroup> m_ShowGroup;
     hf::Ref<hf::UiImage> m_WeaponIconImg;
+    // Shown while the held weapon reloads (optional).
+    hf::Ref<hf::CanvasGroup> m_ReloadingGroup;
     AmmoAmountDisplayer m_AmmoDisplayer;
     FireModeDisplayer m_FireModeDisplayer;
     HeldWeaponReader m_ReadWeapon = ReadProjectileWeapon;

@@ -68,6 +68,7 @@ struct HeldItem : EquipmentItem
 struct Crosshairs : ::testing::Test, fwtest::DisplayRig
 {
     UI_Crosshair* crosshair = nullptr;
+    UI_Crosshair* hitmarker = nullptr;
     UI_CrosshairManager* manager = nullptr;
 
     Crosshairs()
@@ -82,9 +83,18 @@ struct Crosshairs : ::testing::Test, fwtest::DisplayRig
             c.m_LeftImg = hf::Ref<hf::UiImage>(&left);
             c.m_AlphaLerpSpeed = 4.0f;
         });
+        hf::GameObject& marker = widget("Hitmarker");
+        hf::CanvasGroup& markerFade = group(marker);
+        hitmarker = &marker.addComponent<UI_Crosshair>([&](UI_Crosshair& c) {
+            c.m_CanvasGroup = hf::Ref<hf::CanvasGroup>(&markerFade);
+            c.m_RectTransform = hf::Ref<hf::RectTransform>(marker.getComponent<hf::RectTransform>());
+            c.m_AlphaLerpSpeed = 4.0f;
+        });
         manager = &hud.addComponent<UI_CrosshairManager>([&](UI_CrosshairManager& m) {
             m.m_Crosshair = hf::Ref<UI_Crosshair>(crosshair);
             m.m_CrosshairsInfo = {Info(7), Info(9)};
+            m.m_Hitmarker = hf::Ref<UI_Crosshair>(hitmarker);
+            m.m_HitmarkerInfo.GraphicsInfo.PivotRotation = 45.0f;
         });
         attach();
     }
@@ -198,4 +208,18 @@ TEST_F(Crosshairs, ColourSaysWhetherTheItemCanBeUsed)
     item.usable = false;
     frames(2);
     EXPECT_EQ(left().color, hf::Color(0.5f, 0.5f, 0.5f, 1));
+}
+
+TEST_F(Crosshairs, HitMarkerShowsOnEveryHitDealtThenFades)
+{
+    hold(0);
+    frames(60);
+    EXPECT_LT(hitmarker->Alpha(), 0.02f);
+    EXPECT_FLOAT_EQ(hitmarker->m_RectTransform.get()->rotation, 45.0f);
+    player.DealDamage.SetTryer({&player, [](const DamageInfo&, IDamageable* const&) { return true; }});
+    player.DealDamage.Try(DamageInfo(-10, nullptr, nullptr), nullptr);
+    frames(1);
+    EXPECT_FLOAT_EQ(hitmarker->Alpha(), 1.0f);
+    frames(30);
+    EXPECT_LT(hitmarker->Alpha(), 0.02f);
 }
