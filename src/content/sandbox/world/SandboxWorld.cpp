@@ -2,6 +2,7 @@
 
 #include "content/kit/Materials.h"
 #include "content/kit/Pieces.h"
+#include "content/sandbox/pickups/PickupTemplates.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sandbox/world/FirePit.h"
 #include "content/sandbox/world/SandboxWorldDump.h"
@@ -9,8 +10,6 @@
 #include "content/sandbox/world/WorldButton.h"
 #include "content/sandbox/world/WorldSounds.h"
 #include "framework/core/Humanoid.h"
-#include "framework/items/Inventory.h"
-#include "framework/items/ItemDatabase.h"
 #include "framework/player/EntityDamageDealer.h"
 #include "framework/player/GenericVitals.h"
 #include "framework/world/DestructibleObject.h"
@@ -40,7 +39,6 @@
 #include "platform/render/TrailRenderer.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -72,7 +70,6 @@ struct WorldMaterials
     MaterialRef stone = kit::material("RangeStone", Color(0.4f, 0.4f, 0.38f));
     MaterialRef ember = kit::material("RangeEmber", Color(0.9f, 0.35f, 0.05f), Color(1.2f, 0.4f, 0.05f));
     MaterialRef button = kit::material("RangeButton", Color(0.2f, 0.75f, 0.3f), Color(0.1f, 0.5f, 0.15f));
-    MaterialRef loot = kit::material("RangeLoot", Color(0.85f, 0.7f, 0.3f), Color(0.2f, 0.15f, 0.04f));
     MaterialRef lamp = kit::material("RangeLamp", Color(1.0f, 0.9f, 0.7f), Color(1.6f, 1.3f, 0.8f));
 };
 
@@ -183,56 +180,17 @@ GameObject& crateBody(Transform& parent, const std::string& name, Vec3 at, const
     return crate;
 }
 
-// Item names by the pickup templates the database names.
-std::string itemOfPickup(const std::string& pickup)
-{
-    for (const std::string& name : Travane::ItemDatabase::GetItemNames())
-        if (const Travane::ItemInfo* info = Travane::ItemDatabase::GetItemByName(name);
-            info && info->Pickup() == pickup)
-            return name;
-    return {};
-}
-
-// A small box the player picks up with the interaction key.
-TemplateRef lootPickup(Runtime& rt, const std::string& pickupName, const WorldMaterials& m)
-{
-    const std::string item = itemOfPickup(pickupName);
-    if (item.empty())
-        return nullptr;
-    MaterialRef material = m.loot;
-    Travane::SoundPlayer pickSound = worldSound(rt, "button");
-    return makeTemplate(pickupName, [item, material, pickSound](GameObject& o) {
-        kit::mesh(o, Meshes::box({0.25f, 0.15f, 0.18f}), material);
-        kit::solid(o, {0.25f, 0.15f, 0.18f});
-        o.addComponent<Rigidbody>([](Rigidbody& r) { r.mass = 0.5f; });
-        o.addComponent<WorldButton>([&](WorldButton& b) {
-            b.m_InteractionText = "Take the " + item;
-            b.m_InteractionAudio.InteractionStartAudio = pickSound;
-            GameObject* self = &o;
-            b.m_OnPressed.push_back([item, self](Travane::Humanoid* who) {
-                if (!who || !who->Inventory() ||
-                    who->Inventory()->AddItem(item, 1, Travane::ItemContainerFlags::Everything) <= 0)
-                    return;
-                self->scene().destroy(*self);
-            });
-        });
-    });
-}
-
 void crates(Scene& scene, Transform& root, const WorldMaterials& m)
 {
-    Runtime& rt = scene.runtime();
     using Method = Travane::ItemGenerator::Method;
-    auto templates = std::make_shared<std::map<std::string, TemplateRef>>();
-    auto lookup = [templates, &rt, m](const std::string& pickup) -> TemplateRef {
-        auto& slot = (*templates)[pickup];
-        if (!slot)
-            slot = lootPickup(rt, pickup, m);
-        return slot;
-    };
+    // The pickups the rest of the sandbox drops, so loot is taken like them.
+    auto pickups = std::make_shared<const PickupTemplates>(makePickupTemplates(scene.runtime()));
+    auto lookup = [pickups](const std::string& pickup) { return pickups->forPickup(pickup); };
+    // Two by the fire pit path to break by hand, one by the first barrel for
+    // the chain to break.
     const Vec3 at[] = {{RangeX - 3.0f, 0.4f, RangeZ - 4.0f},
                        {RangeX - 2.1f, 0.4f, RangeZ - 4.0f},
-                       {RangeX - 2.55f, 1.2f, RangeZ - 4.0f}};
+                       {RangeX + 3.6f, 0.4f, RangeZ - 7.5f}};
     for (int i = 0; i < 3; ++i)
     {
         const std::string name = "LootCrate" + std::to_string(i + 1);
@@ -247,7 +205,7 @@ void crates(Scene& scene, Transform& root, const WorldMaterials& m)
                                 {Method::Specific, "", "Bandage"},
                                 {Method::Specific, "", "Crossbow Bolt"}};
             c.m_LootSpawnAmount = 2;
-            c.m_LootSpawnOffset = {0, 0.2f, 0};
+            c.m_LootSpawnOffset = {0, -0.25f, 0}; // on the ground
             c.m_PickupTemplates = lookup;
         });
     }
