@@ -43,6 +43,6 @@ file(GLOB_RECURSE hf_asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET hushfall APPEND PROPERTY LINK_DEPENDS ${hf_asset_files} ${CMAKE_SOURCE_DIR}/web/pre.js)
 
 # The page around it.
-foreach(file index.html page.js page.css)
+foreach(file index.html page.js page.css manifest.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()

@@ -78,9 +78,13 @@ void installBrowserServices(hf::Runtime& runtime)
         prefs->setAfterWrite([] { EM_ASM({ if (window.Hushfall) Hushfall._storeWritten(); }); });
     if (auto* device = runtime.service<hf::DeviceServices>())
         device->setUrlLauncher([](const std::vector<std::string>& argv) {
-            // argv is the desktop's handler and the address.
-            return argv.size() > 1 && EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; },
-                                                 argv.back().c_str()) != 0;
+            // argv is the desktop's handler and the address. A window
+            // opened without an opener is never handed back, so the request
+            // counts as made.
+            if (argv.size() < 2)
+                return false;
+            EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, argv.back().c_str());
+            return true;
         });
 }
 

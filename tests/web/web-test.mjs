@@ -9,12 +9,12 @@
 //
 //   node tests/web/web-test.mjs BUILD_WEB_DIR NATIVE_HUSHFALL [SHOTS_DIR]
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, mkdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { existsSync, mkdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { serveFolder } from '../../tools/serve-web.mjs';
 
 const [buildDir, nativeExe, shotsArg] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!buildDir || !nativeExe) {
@@ -26,27 +26,9 @@ mkdirSync(shotsDir, { recursive: true });
 const repo = resolve(new URL('../..', import.meta.url).pathname);
 const chromium = process.env.HF_CHROMIUM || '/usr/bin/chromium-headless-shell';
 
-// --- A static server on the loopback address ----------------------------
+// --- The build served on the loopback address ----------------------------
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
-};
-const server = createServer((request, response) => {
-  const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-  const file = join(buildDir, path === '/' ? 'index.html' : path);
-  if (!file.startsWith(buildDir) || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, {
-    'Content-Type': types[extname(file)] || 'application/octet-stream',
-    'Content-Length': statSync(file).size,
-    'Cache-Control': 'no-store',
-  });
-  createReadStream(file).pipe(response);
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const server = await serveFolder(buildDir);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const pageUrl = (args) => `${origin}/index.html` + (args ? '?args=' + encodeURIComponent(args.join(' ')) : '');
 
@@ -147,6 +129,9 @@ await check('the page loads and draws its first frame', async () => {
   await page.goto(pageUrl(['--seed', '1']));
   await waitFrames(page, 3);
   figures.firstFrameMs = await page.evaluate(() => Hushfall.firstFrameAt);
+  const progress = await page.evaluate(() => [document.getElementById('bar-fill').style.width,
+                                               document.getElementById('loading').hidden]);
+  expect(parseFloat(progress[0]) === 100 && progress[1], 'the progress bar filled, then went: ' + progress);
   const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
   expect(canvas[0] === 1280 && canvas[1] === 720, 'canvas follows the window: ' + canvas);
   const audio = await page.evaluate(() => Hushfall.audioState());
@@ -231,6 +216,25 @@ await check('a changed option is kept across a reload', async () => {
     expect(JSON.stringify(reloaded[key]) === JSON.stringify(changed.prefs[key]),
            `${key}: ${JSON.stringify(reloaded[key])} after the reload, ${JSON.stringify(changed.prefs[key])} before`);
   expectNoErrors(errors);
+});
+
+await check('the first tap asks for full screen and starts the sound', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const p = await context.newPage();
+    const pageErrors = watchConsole(p);
+    await p.setViewport({ width: 640, height: 360, hasTouch: true });
+    await p.goto(pageUrl(['--touch', '--seed', '1']));
+    await waitFrames(p, 3);
+    const before = await p.evaluate(() => [!!document.fullscreenElement, Hushfall.audioState()]);
+    expect(!before[0] && before[1].every((s) => s === 'suspended'), 'before the tap: ' + JSON.stringify(before));
+    await p.touchscreen.tap(320, 180);
+    await p.waitForFunction(() => !!document.fullscreenElement && Hushfall.audioState().every((s) => s === 'running'),
+                            { timeout: 10000 });
+    expectNoErrors(pageErrors);
+  } finally {
+    await context.close();
+  }
 });
 
 // --- What the page says when it cannot run -------------------------------
