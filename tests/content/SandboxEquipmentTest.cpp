@@ -131,6 +131,18 @@ TEST(SandboxEquipment, AFullMagazineOnEachBoardScoresItsHitsAtItsDistancesDamage
     EXPECT_GT(pistolDamageAt(25.0f), pistolDamageAt(50.0f));
 }
 
+TEST_F(SandboxEquipmentRun, EachSurfaceWallShowsItsOwnBulletHit)
+{
+    // A shot at 1.9 s and every 0.7 s after, one wall each.
+    std::vector<double> afterShots;
+    for (int i = 0; i < 7; ++i)
+        afterShots.push_back(2.1 + 0.7 * i);
+    const auto s = snapshots("sandbox_surface_walls.txt", 6.5, afterShots);
+    const char* walls[] = {"Concrete", "Metal", "Wood", "Glass", "Dirt", "Grass", "Water"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(s[size_t(i)]["SurfaceManager"]["recentEffects"][0], std::string(walls[i]) + "_BulletHit");
+}
+
 TEST_F(SandboxEquipmentRun, TheFlashlightsBatteryRunsDownAndItGoesOutForGood)
 {
     const auto s = snapshots("sandbox_flashlight_battery.txt", 25.0, {6.0, 12.0, 23.0, 24.9});

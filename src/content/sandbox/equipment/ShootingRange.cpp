@@ -84,6 +84,7 @@ void surfaceWalls(Transform& range, const RangeMaterials& m, Vec3 start)
         const Vec3 at{start.x + Radius * std::sin(rad), 0.0f, start.z + Radius * std::cos(rad)};
         GameObject& o = kit::child(range, std::string(w.surface) + "WallMount", at);
         o.transform().setLocalRotation(Quat::euler(0.0f, w.yaw, 0.0f));
+        // Its face towards the start.
         MaterialRef material = m.board;
         for (const auto& [surface, mat] : m.surfaces)
             if (surface == w.surface)

@@ -4,7 +4,7 @@
 //   - a range along -x from the start (the firing line at x = -1): target
 //     boards whose faces stand 10, 25 and 50 m from the start's eye;
 //   - a row of walls, one per surface (concrete, metal, wood, glass, dirt,
-//     grass, water), on an arc 12 m south-west of the start, each facing it;
+//     grass, water), on an arc 12 m south of the start, each facing it;
 //   - a weapons table south-east of the start with every held item but the
 //     pistol (the player starts with that) and a box of each ammunition.
 //
@@ -44,9 +44,11 @@ struct SurfaceWall
     const char* surface;
     float yaw;
 };
-inline constexpr SurfaceWall SurfaceWalls[] = {{"Concrete", -105.0f}, {"Metal", -113.0f}, {"Wood", -121.0f},
-                                               {"Glass", -129.0f},    {"Dirt", -137.0f},  {"Grass", -145.0f},
-                                               {"Water", -153.0f}};
+// South of the start, clear of the red and green pads' triggers (which rays
+// hit too).
+inline constexpr SurfaceWall SurfaceWalls[] = {{"Concrete", 159.0f}, {"Metal", 166.0f}, {"Wood", 173.0f},
+                                               {"Glass", 180.0f},    {"Dirt", -173.0f}, {"Grass", -166.0f},
+                                               {"Water", -159.0f}};
 
 struct RangeMaterials
 {
