@@ -2,6 +2,7 @@
 
 #include "framework/core/Player.h"
 #include "framework/hud/UIManager.h"
+#include "framework/items/EquipmentPickup.h"
 #include "framework/items/Inventory.h"
 #include "framework/items/ItemContainer.h"
 #include "framework/items/ItemPickup.h"
@@ -70,7 +71,9 @@ void UI_PlayerInteraction::OnPlayerRaycastChanged(const RaycastInfoPtr& r)
     FollowText(nullptr);
     m_RaycastData = r;
     InteractiveObject* object = r && r->IsInteractive ? r->InteractiveObject.get() : nullptr;
-    auto* pickup = dynamic_cast<ItemPickup*>(object);
+    // Only equipment pickups swap on a long press; any other pickup shows
+    // the plain prompt, as its press just takes it.
+    auto* pickup = dynamic_cast<EquipmentPickup*>(object);
     if (pickup && IsSwappable(pickup->ItemInstance()))
         UpdateSwapUI(pickup, true);
     else if (object)

@@ -1,6 +1,10 @@
 #include "framework/hud/UI_MessageDisplayer.h"
 #include "framework/hud/UI_PlayerInteraction.h"
 
+#include "framework/items/EquipmentPickup.h"
+#include "framework/items/Inventory.h"
+#include "framework/items/ItemDatabase.h"
+#include "framework/items/ItemDatabaseText.h"
 #include "framework/player/InteractiveObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Label.h"
@@ -37,7 +41,7 @@ struct Prompt : ::testing::Test, fwtest::DisplayRig
     InteractiveObject& doorObject = door.addComponent<InteractiveObject>(
         [](InteractiveObject& o) { o.m_InteractionText = "Open the door"; });
 
-    Prompt() { attach(); }
+    void SetUp() override { attach(); }
 
     void lookAt(InteractiveObject* object)
     {
@@ -90,6 +94,61 @@ TEST_F(Prompt, SwapRingFillsTwiceAsFastAfterADeadZone)
         interaction.UpdateInteractProgressIMG(c.progress);
         EXPECT_FLOAT_EQ(ring.fillAmount(), c.fill) << c.progress;
     }
+}
+
+namespace
+{
+
+constexpr const char* kPickupItems = R"(
+category "Guns"
+item "Pistol"
+    id 1
+item "Rifle"
+    id 2
+category "Healing"
+item "Medkit"
+    id 3
+)";
+
+// A holster that takes anything, a pistol in hand, a rifle and a medkit lying.
+struct SwapPrompt : Prompt
+{
+    hf::GameObject& rifleObject = object("Rifle");
+    hf::GameObject& medkitObject = object("Medkit");
+
+    void SetUp() override
+    {
+        ItemDatabase::SetInstance(ParseItemDatabase(kPickupItems, "pickups"));
+        playerObject.addComponent<Inventory>([](Inventory& i) {
+            i.m_InitialContainers = {{.m_Name = "Holster", .m_Flag = ItemContainerFlags::Holster, .m_Size = 2}};
+        });
+        player.m_Inventory = hf::Ref<Inventory>(playerObject.getComponent<Inventory>());
+        rifleObject.addComponent<EquipmentPickup>([](EquipmentPickup& p) { p.m_Item = "Rifle"; });
+        medkitObject.addComponent<ItemPickup>([](ItemPickup& p) { p.m_Item = "Medkit"; });
+        attach();
+    }
+    void TearDown() override { ItemDatabase::SetInstance(nullptr); }
+};
+
+} // namespace
+
+TEST_F(SwapPrompt, OnlyAWeaponLyingWhileOneIsHeldOpensTheSwapPanel)
+{
+    lookAt(rifleObject.getComponent<EquipmentPickup>());
+    EXPECT_FALSE(interaction.SwapShown()) << "hands empty: a plain pick-up";
+    EXPECT_TRUE(interaction.GenericShown());
+    player.EquippedItem.Set(Item::Create("Pistol", 1));
+    EXPECT_TRUE(interaction.SwapShown()) << "re-evaluated when the held item changes";
+    EXPECT_FALSE(interaction.GenericShown());
+    EXPECT_FLOAT_EQ(swapGroup.alpha, 1.0f);
+    rifleObject.getComponent<EquipmentPickup>()->InteractionProgress.Set(0.3f);
+    EXPECT_FLOAT_EQ(ring.fillAmount(), 0.6f);
+    lookAt(medkitObject.getComponent<ItemPickup>());
+    EXPECT_FALSE(interaction.SwapShown()) << "a medkit is only taken, never swapped";
+    EXPECT_TRUE(interaction.GenericShown());
+    lookAt(nullptr);
+    EXPECT_FALSE(interaction.SwapShown());
+    EXPECT_FALSE(interaction.GenericShown());
 }
 
 namespace

@@ -14,7 +14,6 @@
 #include "framework/hud/UI_PlayerDeath.h"
 #include "framework/hud/UI_PlayerInteraction.h"
 #include "framework/hud/UI_PlayerVitals.h"
-#include "framework/hud/UI_ScreenFader.h"
 #include "framework/hud/UI_WeaponInfo.h"
 #include "framework/hud/UIManager.h"
 #include "framework/items/ItemInfo.h"
@@ -424,9 +423,9 @@ void buildSandboxDisplays(Scene& scene)
     CanvasGroup& all = ui::fadingPanel(scene, "Displays", hud, ui::fill(), Color::clear());
     all.gameObject().getComponent<UiImage>()->setEnabled(false);
     all.blocksRaycasts = false;
-    // Under the screen fader, which blacks everything on death.
-    if (Travane::UI_ScreenFader* fader = hud.gameObject().getComponentInChildren<Travane::UI_ScreenFader>(true))
-        all.transform().setSiblingIndex(fader->transform().siblingIndex());
+    // Under everything else of the interface: the panels, the item wheel and
+    // the screen fader, which blacks everything on death.
+    all.transform().setAsFirstSibling();
     Transform& displays = all.transform();
     const HudPictures pictures = makeHudPictures(all.gameObject());
 
