@@ -26,6 +26,8 @@ void UI_CrosshairManager::OnPostAttachment()
         hitmarker->UpdateInfo(m_HitmarkerInfo, 0);
         hitmarker->EnableCrosshair(false);
     }
+    // A second attachment (a new scene's player) moves the listeners.
+    Listen(false);
     Listen(true);
 }
 
