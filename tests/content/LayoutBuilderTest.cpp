@@ -167,7 +167,7 @@ TEST(LayoutBuilder, PropsThatBlockACellCollideAndFloorPiecesDoNot)
         EXPECT_FALSE(solid(name)) << name;
 
     // A shelf runs along its line: east-west in the top row, north-south
-    // down the third column below it; the collider turns with it.
+    // down the third column below it.
     struct Run
     {
         const char* name;
@@ -179,6 +179,28 @@ TEST(LayoutBuilder, PropsThatBlockACellCollideAndFloorPiecesDoNot)
         ASSERT_TRUE(o) << r.name;
         EXPECT_NEAR(o->transform().localRotation().eulerAngles().y, r.yaw, 0.01f) << r.name;
     }
+    EXPECT_EQ(b.log.errors(), 0);
+}
+
+// A lamp or a pick-up drawn in a line of walkway keeps the deck under it.
+TEST(LayoutBuilder, AWalkwayRunsOnUnderWhatStandsInItsLine)
+{
+    const LevelLayout level = parsed("map\n"
+                                     "P_L_\n"
+                                     "_.D.\n"
+                                     "C...\n"
+                                     "_...\n"
+                                     "end\n");
+    Built b([&](Scene& s) { return buildLayout(s, level, nullptr); });
+    struct Cell
+    {
+        const char* deck;
+        bool built;
+    };
+    for (Cell c : {Cell{"Walkway_0_2", true}, Cell{"Walkway_2_0", true}, Cell{"Walkway_0_0", false},
+                   Cell{"Walkway_1_2", false}, Cell{"Walkway_0_3", true}})
+        EXPECT_EQ(b.scene().find(c.deck) != nullptr, c.built) << c.deck;
+
     EXPECT_EQ(b.log.errors(), 0);
 }
 

@@ -50,6 +50,14 @@ GameObject& fixedInPlace(GameObject& o)
     return o;
 }
 
+// A piece built of parts on its own children.
+void partsFixedInPlace(GameObject& piece)
+{
+    fixedInPlace(piece);
+    for (Transform* part : piece.transform().children())
+        fixedInPlace(part->gameObject());
+}
+
 void spin(GameObject& model, float speed)
 {
     model.addComponent<RotateItemAround>([&](RotateItemAround& s) { s.rotationSpeed = speed; });
@@ -63,6 +71,7 @@ struct LayoutBuilder::Shared
     std::shared_ptr<Mesh> floorTile, ceilingTile, sheet, disc, capsule, lampBox, emergencyBox, water, pipeUp,
         pipeAcross;
     std::shared_ptr<Mesh> standPost, standTop, standFoot, crate;
+    std::shared_ptr<Material> drain;
     std::shared_ptr<Mesh> grateBar, grateFrame, deckPlate, deckRib, shelfPost, shelfBoard, boilerDrum, boilerFlue,
         boilerDoor;
     TemplateRef docBurst, moneyBurst, speedBurst;
@@ -100,6 +109,8 @@ struct LayoutPieces
         case CellKind::PipeNorthSouth: pipe(s, k); break;
         default: break;
         }
+        if (k != CellKind::Walkway && s.b.layout_.walkable(s.row, s.column) && onWalkwayLine(s))
+            walkway(s);
     }
 
     static void contents(const Site& s)
@@ -213,18 +224,24 @@ struct LayoutPieces
         const auto& sh = *s.b.shared_;
         const float c = s.b.layout_.cell;
         GameObject& o = kit::child(*s.b.root_, "Grate_" + s.tag, s.at);
-        kit::part(o.transform(), "Drain", sh.grateFrame, {0, 0.012f, 0}, Vec3::one(), s.b.m_->ceiling, {},
-                  kit::NoShadows);
+        kit::part(o.transform(), "Drain", sh.grateFrame, {0, 0.012f, 0}, Vec3::one(), sh.drain, {}, kit::NoShadows);
         const int bars = 7;
         for (int i = 0; i < bars; ++i)
         {
             const float x = (float(i) - float(bars - 1) * 0.5f) * c * 0.8f / float(bars - 1);
-            kit::part(o.transform(), "Bar", sh.grateBar, {x, 0.03f, 0}, Vec3::one(), s.b.m_->stand, {},
+            kit::part(o.transform(), "Bar", sh.grateBar, {x, 0.035f, 0}, Vec3::one(), s.b.m_->pipe, {},
                       kit::NoShadows);
         }
-        fixedInPlace(o);
-        for (Transform* bar : o.transform().children())
-            fixedInPlace(bar->gameObject());
+        partsFixedInPlace(o);
+    }
+
+    // A lamp, a pick-up, a ceiling pipe or a patrol point drawn in a line of
+    // walkway stands on its deck: the line does not break under it.
+    static bool onWalkwayLine(const Site& s)
+    {
+        auto deck = [&](int r, int c) { return s.b.layout_.at(r, c) == CellKind::Walkway; };
+        return (deck(s.row, s.column - 1) && deck(s.row, s.column + 1)) ||
+               (deck(s.row - 1, s.column) && deck(s.row + 1, s.column));
     }
 
     // A deck of ribbed plates a hand above the floor. No collider: a step
@@ -239,8 +256,7 @@ struct LayoutPieces
         for (float z : {-0.3f, 0.0f, 0.3f})
             kit::part(o.transform(), "Rib", sh.deckRib, {0, 0.085f, z * c}, Vec3::one(), s.b.m_->pipe, {},
                       kit::NoShadows);
-        for (Transform* part : o.transform().children())
-            fixedInPlace(part->gameObject());
+        partsFixedInPlace(o);
     }
 
     // Shelves run along a line of shelf cells; a lone one runs east-west.
@@ -277,9 +293,7 @@ struct LayoutPieces
                       s.b.m_->frame);
         }
         kit::solid(o, {c * 0.98f, h, c * kShelfDepth}, {0, h * 0.5f, 0});
-        fixedInPlace(o);
-        for (Transform* part : o.transform().children())
-            fixedInPlace(part->gameObject());
+        partsFixedInPlace(o);
     }
 
     // A riveted drum with its firebox glowing and a flue to the ceiling.
@@ -297,6 +311,7 @@ struct LayoutPieces
         GameObject& glow = kit::child(o.transform(), "Glow", {0, 0.5f, -front - 0.3f});
         kit::light(glow, {.color = Color(1.0f, 0.45f, 0.15f), .intensity = 1.2f, .range = 4.5f});
         kit::solid(o, {c * 0.85f, h, c * 0.85f}, {0, h * 0.5f, 0});
+        partsFixedInPlace(o);
     }
 
     static void pipe(const Site& s, CellKind kind)
@@ -500,7 +515,8 @@ void LayoutBuilder::buildStructure()
     shared_->pipeAcross = Meshes::cylinder(0.12f, c, 12);
     shared_->crate = Meshes::box({c * 0.85f, kCrateHeight, c * 0.85f});
     shared_->grateFrame = Meshes::box({c * 0.9f, 0.02f, c * 0.9f});
-    shared_->grateBar = Meshes::box({0.06f, 0.04f, c * 0.86f});
+    shared_->grateBar = Meshes::box({0.08f, 0.05f, c * 0.86f});
+    shared_->drain = kit::material("Drain", Color(0.015f, 0.017f, 0.016f));
     shared_->deckPlate = Meshes::box({c, 0.08f, c});
     shared_->deckRib = Meshes::box({c * 0.96f, 0.015f, 0.05f});
     shared_->shelfPost = Meshes::box({0.06f, 1.0f, 0.06f});
