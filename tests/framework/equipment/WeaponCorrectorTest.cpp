@@ -84,6 +84,23 @@ TEST(RevolverCorrector, EachShotHidesTheLastFullCartridgeAndTurnsTheCylinderOneC
     EXPECT_NEAR(rev.corrector->CyllinderRotation().z, 360.0f, 0.5f);
 }
 
+TEST(RevolverCorrector, ShotsQuickerThanTheTurnStillEndAWholeChamberApart)
+{
+    Revolver rev;
+    fwtest::GunRig r(Reloadable, rev.Build());
+    r.Hold("Revolver", 6);
+    rev.corrector->m_CyllinderCorrector.RotationSpeed = 2.0f;
+    for (int shot = 0; shot < 3; ++shot)
+    {
+        ASSERT_TRUE(r.Fire(false));
+        r.run(0.12f);
+    }
+    r.run(0.3f);
+    EXPECT_NEAR(rev.corrector->TargetRotation().z, 180.0f, 1e-3f);
+    r.run(5.0f);
+    EXPECT_NEAR(rev.corrector->CyllinderRotation().z, 180.0f, 0.5f);
+}
+
 TEST(RevolverCorrector, AReloadShowsTheCartridgesAgainAndTurnsTheCylinderBack)
 {
     Revolver rev;
