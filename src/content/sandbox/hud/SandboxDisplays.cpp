@@ -341,7 +341,7 @@ void buildPrompt(Scene& scene, Transform& displays, const HudPictures& pictures)
     ring.fillMethod = FillMethod::Radial360;
     ring.fillOrigin = 2;
     ring.setFillAmount(0.0f);
-    ui::label(scene, "SwapText", s, ui::at({0.5f, 0}, {0, 22}, {440, 30}), "HOLD F TO SWAP",
+    ui::label(scene, "SwapText", s, ui::at({0.5f, 0}, {0, 22}, {440, 30}), "F  TAKE        HOLD F  SWAP",
               {.size = 22, .color = ui::kInk, .bold = true});
     Travane::UI_PlayerInteraction& interaction =
         displays.gameObject().addComponent<Travane::UI_PlayerInteraction>([&](Travane::UI_PlayerInteraction& p) {
