@@ -1,5 +1,5 @@
-// The inventory interface at 1920 x 1080: the holster and backpack panels of
-// the open inventory screen and the hotbar, every slot filled (icons, names,
+// The inventory interface at 1920 x 1080: the holster, backpack and heals
+// panels of the open inventory screen and the hotbar, every slot filled (icons, names,
 // stack counts). Measured: one layout plus one draw list of that screen, and
 // the heap allocations of whole frames while an item is dragged from the
 // holster to the backpack and back (against frames with the pointer at rest).
@@ -86,7 +86,8 @@ struct InventoryScreen
         player = &body.addComponent<Travane::Player>();
         auto& inventory = body.addComponent<Travane::Inventory>([](Travane::Inventory& i) {
             i.m_InitialContainers = {{"Holster", Travane::ItemContainerFlags::Holster, 6, false, {}, {}},
-                                     {"Backpack", Travane::ItemContainerFlags::Storage, 18, false, {}, {}}};
+                                     {"Backpack", Travane::ItemContainerFlags::Storage, 18, false, {}, {}},
+                                     {"Heals", Travane::ItemContainerFlags::Storage, 4, false, {"Healing"}, {}}};
         });
         player->m_Inventory = Ref<Travane::Inventory>(inventory);
         GameObject& canvas = scene.createObject("FrameworkHud");
@@ -108,6 +109,9 @@ struct InventoryScreen
         Travane::ItemContainer& backpack = *inventory.GetContainerWithName("Backpack");
         for (int i = 0; i < backpack.Count(); ++i)
             backpack[i].SetItem(std::make_shared<Travane::Item>(*Travane::ItemDatabase::GetItemByName(stacks[i % 6]), 2 + i));
+        Travane::ItemContainer& heals = *inventory.GetContainerWithName("Heals");
+        for (int i = 0; i < heals.Count(); ++i)
+            heals[i].SetItem(std::make_shared<Travane::Item>(*Travane::ItemDatabase::GetItemByName(i % 2 ? "Bandage" : "Medkit"), 1 + i % 3));
         s().findObjectOfType<Travane::UIManager>()->AttachToPlayer(player);
     }
 

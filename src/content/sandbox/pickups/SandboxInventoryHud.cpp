@@ -161,7 +161,7 @@ void inventoryScreen(Scene& scene, Transform& root)
     CanvasGroup& screen = ui::fadingPanel(scene, "InventoryPanel", root, ui::fill(), Color(0, 0, 0, 0.5f), 0.0f);
     screen.gameObject().getComponent<UiImage>()->raycastTarget = false;
     const float width = rowWidth(kBackpackColumns) + 80;
-    UiImage& window = ui::panel(scene, "InventoryWindow", screen.transform(), ui::at({0.5f, 0.5f}, {0, 20}, {width, 690}), kWindow);
+    UiImage& window = ui::panel(scene, "InventoryWindow", screen.transform(), ui::at({0.5f, 0.5f}, {0, 40}, {width, 830}), kWindow);
     Transform& w = window.transform();
     ui::label(scene, "InventoryTitle", w, ui::at({0.5f, 1}, {0, -44}, {width, 60}), "INVENTORY",
               {.size = 44, .color = ui::kGold, .bold = true});
@@ -173,6 +173,11 @@ void inventoryScreen(Scene& scene, Transform& root)
               {.size = 24, .align = TextAlign::MiddleLeft, .color = ui::kDim, .bold = true});
     containerPanel(scene, "BackpackPanel", w, ui::at({0.5f, 1}, {0, -448}, {rowWidth(kBackpackColumns), rowWidth(3)}),
                    "Backpack", kBackpackColumns, true);
+    // The healing pouch, when the player has one.
+    ui::label(scene, "HealsTitle", w, ui::at({0.5f, 1}, {0, -636}, {width - 80, 36}), "HEALS",
+              {.size = 24, .align = TextAlign::MiddleLeft, .color = ui::kDim, .bold = true});
+    containerPanel(scene, "HealsPanel", w, ui::at({0.5f, 1}, {0, -714}, {rowWidth(kHolsterSlots), kSlot}), "Heals",
+                   kHolsterSlots, true);
     ui::label(scene, "InventoryHint", w, ui::at({0.5f, 0}, {0, 36}, {width - 40, 40}),
               "Drag to move or stack  -  drop outside to throw away  -  Tab closes",
               {.size = 22, .color = ui::kDim});

@@ -3,7 +3,8 @@
 // root (below its screen fader and pause menu):
 //
 //   "Hotbar"          the holster's slots along the bottom, numbered, framed
-//   "InventoryPanel"  the inventory screen (Tab): "HolsterPanel", "BackpackPanel"
+//   "InventoryPanel"  the inventory screen (Tab): "HolsterPanel", "BackpackPanel",
+//                     "HealsPanel" (the player's containers of those names)
 //   "ItemWheel"       the item wheel (hold Q) over a dimmed world
 //   "Instructions"    the keys, shown or hidden with F12 ("InstructionsToggle")
 //
