@@ -3,7 +3,11 @@
 #include "framework/hud/UI_PlayerDeath.h"
 #include "framework/hud/UI_PlayerVitals.h"
 
+#include "framework/items/Inventory.h"
+#include "framework/items/ItemDatabase.h"
+#include "framework/items/ItemDatabaseText.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Label.h"
 #include "platform/core/Transform.h"
 #include "DisplayRig.h"
 
@@ -273,4 +277,29 @@ TEST(HealsInfo, HintShowsOnlyBelowTheThresholdAndNeverWhenDead)
         rig.player.Health.Set(c.health);
         EXPECT_FLOAT_EQ(hintGroup.alpha, c.alpha);
     }
+}
+
+TEST(HealsInfo, CountsEveryHealingItemInThePouchAsTheContainerChanges)
+{
+    Travane::ItemDatabase::SetInstance(Travane::ParseItemDatabase("category \"Healing\"\nitem \"Bandage\"\n    id 1\n"
+                                                                  "    stack 5\nitem \"Medkit\"\n    id 2\n",
+                                                                  "heals"));
+    fwtest::DisplayRig rig;
+    Inventory& inventory = rig.playerObject.addComponent<Inventory>([](Inventory& i) {
+        i.m_InitialContainers = {{.m_Name = "Heals Pouch", .m_Size = 3}, {.m_Name = "Backpack", .m_Size = 3}};
+    });
+    rig.player.m_Inventory = hf::Ref<Inventory>(&inventory);
+    hf::Label& text = rig.widget("HealsCount").addComponent<hf::Label>();
+    rig.hud.addComponent<UI_HealsInfo>([&](UI_HealsInfo& h) { h.m_HealsAmountText = hf::Ref<hf::Label>(&text); });
+    ItemContainer& pouch = *inventory.GetContainerWithName("Heals Pouch");
+    pouch[0].SetItem(Item::Create("Bandage", 3));
+    rig.attach();
+    EXPECT_EQ(text.text(), "x 3");
+    pouch[1].SetItem(Item::Create("Medkit", 1));
+    EXPECT_EQ(text.text(), "x 4");
+    inventory.GetContainerWithName("Backpack")->operator[](0).SetItem(Item::Create("Bandage", 5));
+    EXPECT_EQ(text.text(), "x 4") << "only the pouch counts";
+    pouch[0].RemoveFromStack(2);
+    EXPECT_EQ(text.text(), "x 2");
+    Travane::ItemDatabase::SetInstance(nullptr);
 }
