@@ -1149,7 +1149,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback
         int triangle;
         btVector3 normal;
     };
-    std::vector<Hit> hits;
+    std::vector<Hit> hits; // every hit, when `all`
+    Hit closest{};         // otherwise the nearest: a ray that hits allocates nothing
+    bool hasClosest = false;
 
     RayCallback(const PhysicsWorldImpl* i, uint32_t m, bool t, bool a, QueryIgnore ig)
         : impl(i), mask(m), triggers(t), all(a), ignore(ig)
@@ -1177,7 +1179,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback
             hits.push_back(h);
         else
         {
-            hits.assign(1, h);
+            closest = h;
+            hasClosest = true;
             m_closestHitFraction = r.m_hitFraction;
         }
         m_collisionObject = r.m_collisionObject;
@@ -1374,9 +1377,9 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     Vec3 end = origin + dir * length;
     RayCallback cb(impl_.get(), layerMask, impl_->acceptsTriggers(triggers), false, ignore);
     impl_->world.rayTest(toBt(origin), toBt(end), cb);
-    if (cb.hits.empty())
+    if (!cb.hasClosest)
         return false;
-    const auto& h = cb.hits.front();
+    const auto& h = cb.closest;
     Vec3 n = toHf(h.normal).normalized();
     if (Vec3::dot(n, dir) > 0)
         n = -n;
