@@ -51,7 +51,7 @@ namespace
 using MaterialRef = std::shared_ptr<Material>;
 
 // Where the range lies: east of the yard, in the open.
-constexpr float RangeX = 30.0f;
+constexpr float RangeX = 27.0f;
 constexpr float RangeZ = -8.0f;
 constexpr uint32_t ArrowMask = LayerMask::DefaultRaycastLayers & ~LayerMask::layerBit(SandboxPlayerLayer);
 constexpr float ArrowSpeed = 40.0f;
@@ -70,6 +70,7 @@ struct WorldMaterials
     MaterialRef stone = kit::material("RangeStone", Color(0.4f, 0.4f, 0.38f));
     MaterialRef ember = kit::material("RangeEmber", Color(0.9f, 0.35f, 0.05f), Color(1.2f, 0.4f, 0.05f));
     MaterialRef button = kit::material("RangeButton", Color(0.2f, 0.75f, 0.3f), Color(0.1f, 0.5f, 0.15f));
+    MaterialRef earth = kit::material("RangeEarth", Color(0.33f, 0.27f, 0.2f));
     MaterialRef lamp = kit::material("RangeLamp", Color(1.0f, 0.9f, 0.7f), Color(1.6f, 1.3f, 0.8f));
 };
 
@@ -123,7 +124,7 @@ void dummy(Scene& scene, Transform& root, const WorldMaterials& m)
         if (std::string(p.name) == "Torso")
             torso = &part.transform();
         bodies.emplace_back(&part.addComponent<Rigidbody>([](Rigidbody& r) {
-            r.mass = 4.0f;
+            r.mass = 12.0f;
             r.isKinematic = true;
         }));
         part.addComponent<Travane::Hitbox>([&](Travane::Hitbox& h) {
@@ -161,7 +162,7 @@ GameObject& brokenCrate(Transform& parent, const std::string& name, Vec3 at, con
         GameObject& board =
             kit::block(broken.transform(), name + "Board" + std::to_string(++i), b.centre, b.size, m.planks);
         surface(board, "Wood");
-        auto& body = board.addComponent<Rigidbody>([](Rigidbody& r) { r.mass = 1.5f; });
+        auto& body = board.addComponent<Rigidbody>([](Rigidbody& r) { r.mass = 4.0f; });
         fragments.emplace_back(Ref<Rigidbody>(&body), Vec3{-2, 1, -2}, Vec3{2, 4, 2});
     }
     broken.setActive(false);
@@ -254,7 +255,7 @@ Travane::ExplosiveBarrel& explosiveBarrel(Scene& scene, Transform& root, const s
     auto& explosion = blast.addComponent<Travane::Explosion>([&](Travane::Explosion& e) {
         e.m_Damage = 150.0f;
         e.m_Radius = 7.0f;
-        e.m_Force = 60.0f;
+        e.m_Force = 15.0f;
         e.m_AudioSource = Ref<AudioSource>(&boom);
         e.m_ParticleSystem = Ref<ParticleSystem>(&fireball);
     });
@@ -462,6 +463,15 @@ void waterBarrel(Scene& scene, Transform& root, const WorldMaterials& m)
     });
 }
 
+// A packed-earth pad under the range: debris and fallen dummy parts land on a
+// box, which holds them; the open terrain lets small fast bodies through.
+void ground(Transform& root, const WorldMaterials& m)
+{
+    GameObject& pad =
+        kit::block(root, "RangeGround", {RangeX + 4.0f, -0.03f, RangeZ - 2.0f}, {18.0f, 0.1f, 30.0f}, m.earth);
+    surface(pad, "Dirt");
+}
+
 // Lamps on poles, so the range reads in the evening light.
 void lamps(Transform& root, const WorldMaterials& m)
 {
@@ -549,6 +559,7 @@ void buildSandboxWorld(Scene& scene, Transform& root)
     WorldMaterials m;
     GameObject& range = kit::child(root, "WorldRange");
     Transform& r = range.transform();
+    ground(r, m);
     dummy(scene, r, m);
     crates(scene, r, m);
     barrels(scene, r, m);

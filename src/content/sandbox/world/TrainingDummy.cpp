@@ -3,7 +3,9 @@
 #include "framework/core/Entity.h"
 #include "framework/player/GenericVitals.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace hf::sandbox
@@ -51,6 +53,8 @@ void TrainingDummy::SetRagdoll(bool loose)
         }
         part->setIsKinematic(!loose);
     }
+    // Rebuilt at once: the killing blow's push follows in the same call.
+    scene().system<PhysicsWorld>().syncTransforms();
 }
 
 Sequence TrainingDummy::C_Respawn()
