@@ -7,6 +7,7 @@
 // warm-up are counted over the whole process: what is left comes from the
 // physics layer, one per ray that hits (the ray query's hit list) and the
 // rigid body of each pooled casing built again when the copy is taken.
+#include "AllocationCounter.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/Player.h"
 #include "framework/equipment/EquipmentHandler.h"
@@ -46,20 +47,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::g_allocations;
 
 namespace
 {

@@ -2,6 +2,7 @@
 // once the pools have reached their working size (heap allocations per play
 // are counted, the whole process's new and delete), and the surface lookup of
 // a hit on a textured mesh, 1,000 at a time.
+#include "AllocationCounter.h"
 #include "framework/world/PoolingManager.h"
 #include "framework/world/SurfaceManager.h"
 #include "framework/world/SurfaceText.h"
@@ -27,20 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::g_allocations;
 
 namespace
 {

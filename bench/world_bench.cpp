@@ -5,6 +5,7 @@
 //   with them against the same frame without them, interleaved;
 // - the surface effects of an arrow's hit taken from their pools once the
 //   pools are warm (heap allocations counted, the whole process's new).
+#include "AllocationCounter.h"
 #include "framework/core/Entity.h"
 #include "framework/player/EntityDamageDealer.h"
 #include "framework/player/GenericVitals.h"
@@ -39,20 +40,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::g_allocations;
 
 namespace
 {
