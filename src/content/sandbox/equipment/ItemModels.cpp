@@ -333,9 +333,9 @@ ItemModel bareHands(Builder& b, Transform& root)
 {
     ItemModel m;
     Transform& g = b.group(root, "Model", {}).transform();
-    m.pivot = &empty(b, g, "Pivot", {0.0f, -0.2f, 0.3f});
-    b.relaxedHand(g, {0.19f, -0.25f, 0.32f}, 1.0f);
-    b.relaxedHand(g, {-0.19f, -0.25f, 0.32f}, -1.0f);
+    m.pivot = &empty(b, g, "Pivot", {0.0f, -0.15f, 0.38f});
+    b.relaxedHand(g, {0.2f, -0.18f, 0.4f}, 1.0f);
+    b.relaxedHand(g, {-0.2f, -0.18f, 0.4f}, -1.0f);
     return m;
 }
 
