@@ -57,8 +57,11 @@ void DumpContainers(const hf::Scene& scene, nlohmann::json& state)
     for (const UI_ItemContainerInterface* c : scene.findObjectsOfType<UI_ItemContainerInterface>(true))
     {
         const ItemContainerPtr& container = c->LinkedContainer();
+        // A panel inside a window is shown while the window is; others while active.
+        const Panel* window = c->gameObject().getComponentInParent<Panel>(true);
+        const bool shown = window ? window->IsVisible() : c->gameObject().activeInHierarchy();
         panels[c->gameObject().name()] = {{"container", container ? container->Name() : std::string()},
-                                          {"shown", c->gameObject().activeInHierarchy()},
+                                          {"shown", shown},
                                           {"slots", SlotsJson(c->SlotInterfaces())}};
     }
     if (!panels.empty())

@@ -177,7 +177,9 @@ TEST_F(SandboxItems, DraggingAStackOntoAPartialStackMergesUpToTheStackSizeAndLea
     Empty();
     Put("Backpack", 0, "9mm Ammo", 100);
     Put("Backpack", 1, "9mm Ammo", 50);
-    EXPECT_EQ(run("0.1 key_down Tab\n0.2 key_up Tab\n", 0.5)["UI_InventoryPanel"]["open"], true);
+    const nlohmann::json opened = run("0.1 key_down Tab\n0.2 key_up Tab\n", 0.5);
+    EXPECT_EQ(opened["UI_InventoryPanel"]["open"], true);
+    EXPECT_EQ(opened["UI_ItemContainerInterface"]["BackpackPanel"]["shown"], true);
     const Vec2 from = Centre("BackpackPanel", 0), to = Centre("BackpackPanel", 1);
     Pointer(InputEventType::MouseMoveTo, from);
     Pointer(InputEventType::MouseDown);
