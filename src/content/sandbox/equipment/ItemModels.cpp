@@ -329,6 +329,30 @@ ItemModel bandage(Builder& b, Transform& root, bool hands)
     return m;
 }
 
+ItemModel compass(Builder& b, Transform& root, bool hands)
+{
+    const ModelKit& k = b.k;
+    ItemModel m;
+    // Held flat before the chest, tilted up to be read.
+    Transform& g = b.group(root, "Model", {0.02f, -0.15f, 0.36f}, {-40.0f, 0.0f, 0.0f}).transform();
+    m.pivot = &empty(b, g, "Pivot", {});
+    kit::part(g, "Case", k.cylinder, {}, {0.07f, 0.014f, 0.07f}, k.brass, {}, kit::NoShadows);
+    kit::part(g, "Face", k.cylinder, {0.0f, 0.0072f, 0.0f}, {0.062f, 0.001f, 0.062f}, k.white, {}, kit::NoShadows);
+    b.box(g, "Lug", {0.0f, 0.0f, 0.04f}, {0.012f, 0.01f, 0.012f}, k.brass);
+    Transform& rose = b.group(g, "Rose", {0.0f, 0.0085f, 0.0f}).transform();
+    // The needle: red to north (+z), white to south.
+    b.box(rose, "North", {0.0f, 0.0f, 0.013f}, {0.006f, 0.002f, 0.026f}, k.red);
+    b.box(rose, "South", {0.0f, 0.0f, -0.013f}, {0.006f, 0.002f, 0.026f}, k.gunmetal);
+    m.rose = &rose;
+    if (hands)
+    {
+        GameObject& h = b.group(g, "LeftHand", {0.0f, -0.012f, -0.01f});
+        b.box(h.transform(), "Palm", {}, {0.08f, 0.012f, 0.09f}, k.skin);
+        b.limb(h.transform(), "Forearm", {-0.02f, -0.01f, -0.05f}, {-0.12f, -0.1f, -0.4f}, 0.075f, k.sleeve);
+    }
+    return m;
+}
+
 ItemModel bareHands(Builder& b, Transform& root)
 {
     ItemModel m;
@@ -354,6 +378,7 @@ ItemModel buildItemModel(const ModelKit& kit, Transform& item, ItemKind kind, bo
     case ItemKind::Flashlight: return flashlight(b, item, withHands);
     case ItemKind::Medkit: return medkit(b, item, withHands);
     case ItemKind::Bandage: return bandage(b, item, withHands);
+    case ItemKind::Compass: return compass(b, item, withHands);
     }
     return {};
 }

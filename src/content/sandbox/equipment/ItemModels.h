@@ -54,6 +54,8 @@ struct ItemModel
     };
     std::vector<Round> rounds;
     Transform* lightMount = nullptr;
+    // The compass's rose: turns about its local y.
+    Transform* rose = nullptr;
 };
 
 enum class ItemKind
@@ -66,6 +68,7 @@ enum class ItemKind
     Flashlight,
     Medkit,
     Bandage,
+    Compass,
 };
 
 // The held model under `item` (hands included, except on the table).

@@ -4,6 +4,7 @@
 #include "content/kit/Materials.h"
 #include "content/kit/Pieces.h"
 #include "content/sandbox/FrameworkPlayerTemplate.h"
+#include "content/sandbox/equipment/RoseRest.h"
 #include "content/sandbox/equipment/ShotGlow.h"
 #include "content/sounds/WeaponSounds.h"
 #include "framework/core/Player.h"
@@ -217,6 +218,7 @@ const ItemSpec* specFor(const std::string& item)
         {"Flashlight", ItemKind::Flashlight, nullptr, {0.8f, 0.9f, 0.8f, {-0.06f, 0.05f, 0.0f}}},
         {"Medkit", ItemKind::Medkit, nullptr, {0.6f, 0.8f, 0.6f, {}}},
         {"Bandage", ItemKind::Bandage, nullptr, {0.6f, 0.8f, 0.6f, {}}},
+        {"Compass", ItemKind::Compass, nullptr, {0.7f, 0.8f, 0.6f, {}}},
     };
     for (const ItemSpec& s : specs)
         if (item == s.item)
@@ -336,6 +338,20 @@ void addHealing(Rig& rig, const ItemSpec& spec, hf::Vec2 amount, float duration,
     o.addComponent<HealingItem>([&](HealingItem& h) { generalInfo(h, spec, model, info); });
 }
 
+void addCompass(Rig& rig, const ItemSpec& spec)
+{
+    ItemModel model;
+    GameObject& o = itemObject(rig, spec.item, spec.kind, model);
+    auto info = std::make_shared<CompassInfo>();
+    info->CompassSettings.CompassRoseRotationAxis = {0.0f, 1.0f, 0.0f};
+    handlingSounds(rig.rt, *info);
+    o.addComponent<RoseRest>([&](RoseRest& r) { r.m_Rose = Ref<Transform>(model.rose); });
+    o.addComponent<Compass>([&](Compass& c) {
+        generalInfo(c, spec, model, info);
+        c.m_CompassSettings.CompassRose = Ref<Transform>(model.rose);
+    });
+}
+
 void addUnarmed(Rig& rig)
 {
     GameObject& o = kit::child(rig.hands, "Unarmed");
@@ -361,6 +377,7 @@ void addItems(Rig& rig)
     addFlashlight(rig, *specFor("Flashlight"));
     addHealing(rig, *specFor("Medkit"), {40.0f, 50.0f}, 2.5f, "medkit_use");
     addHealing(rig, *specFor("Bandage"), {15.0f, 20.0f}, 1.2f, "bandage_use");
+    addCompass(rig, *specFor("Compass"));
 }
 
 // ---- the player's side -----------------------------------------------------

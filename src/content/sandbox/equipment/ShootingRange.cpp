@@ -157,8 +157,9 @@ void weaponsTable(Transform& range, const ModelKit& models, const RangeMaterials
         {"Flashlight", -0.45f, 1, onSide, {0.0f, 0.0f, 0.04f}, {0.06f, 0.06f, 0.22f}},
         {"Medkit", 0.0f, 1, {90.0f, 0.0f, 0.0f}, {}, {0.2f, 0.14f, 0.06f}, true},
         {"Bandage", 0.45f, 1, {}, {}, {0.08f, 0.06f, 0.06f}, true},
-        {"9mm Ammo", 0.85f, 24, {}, {0.0f, 0.05f, 0.0f}, ammo},
-        {".357 Ammo", 1.2f, 18, {}, {0.0f, 0.05f, 0.0f}, ammo},
+        {"Compass", 0.7f, 1, {}, {}, {0.07f, 0.016f, 0.07f}},
+        {"9mm Ammo", 0.95f, 24, {}, {0.0f, 0.05f, 0.0f}, ammo},
+        {".357 Ammo", 1.25f, 18, {}, {0.0f, 0.05f, 0.0f}, ammo},
         {"5.56 Ammo", 1.55f, 60, {}, {0.0f, 0.05f, 0.0f}, ammo},
         {"12 Gauge Shells", 1.9f, 16, {}, {0.0f, 0.05f, 0.0f}, ammo},
     };
