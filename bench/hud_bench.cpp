@@ -3,6 +3,7 @@
 // stack counts). Measured: one layout plus one draw list of that screen, and
 // the heap allocations of whole frames while an item is dragged from the
 // holster to the backpack and back (against frames with the pointer at rest).
+#include "AllocationCounter.h"
 #include "content/sandbox/pickups/SandboxInventoryHud.h"
 #include "framework/core/Player.h"
 #include "framework/hud/UIManager.h"
@@ -31,20 +32,7 @@
 #include <new>
 #include <string>
 
-namespace
-{
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::g_allocations;
 
 namespace
 {

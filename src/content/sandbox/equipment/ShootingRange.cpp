@@ -109,7 +109,7 @@ struct TableItem
 void pickup(Transform& table, const ModelKit& models, const TableItem& i, float top)
 {
     const std::string item = i.item;
-    GameObject& o = kit::child(table, item + "OnTable", {i.x, top, 0.0f});
+    GameObject& o = kit::child(table, item + "TablePickup", {i.x, top, 0.0f});
     o.transform().setLocalRotation(Quat::euler(i.pose));
     o.addComponent<BoxCollider>([&](BoxCollider& c) {
         c.size = i.size;
