@@ -10,8 +10,10 @@ add_compile_options(-mtail-call)
 # may throw in a call out to JavaScript, which costs the frame dearly if
 # every file has it.
 add_link_options(-fexceptions -mtail-call)
-# What emscripten's older C++ library lacks of C++20 (web/compat).
+# What emscripten's older C++ library lacks of C++20 (web/compat); the
+# compiler takes its coroutines from std::experimental, with a warning each.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 set(HF_WEB_DEPS_PREFIX "" CACHE PATH "Where tools/setup-web.sh installed the WebAssembly libraries")
 if(NOT HF_WEB_DEPS_PREFIX)

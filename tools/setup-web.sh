@@ -47,6 +47,9 @@ sources=(
 emcc_version="$(emcc -dumpversion 2>/dev/null || echo unknown)"
 prefix="$deps/emscripten-$emcc_version"
 mkdir -p "$deps/src" "$prefix"
+# One set-up at a time per cache (two checkouts may share it).
+exec 9>"$deps/.lock"
+flock 9
 
 fetch() { # name path sha -> unpacked source folder on stdout
   local name=$1 path=$2 sha=$3 file
@@ -76,11 +79,19 @@ build() { # name source-dir cmake-args...
   [ -f "$stamp" ] && return 0
   echo "setup-web: building $name for WebAssembly"
   local bdir="$deps/build/$name"
-  rm -rf "$bdir"
   mkdir -p "$deps/build"
-  emcmake cmake -S "$src" -B "$bdir" -G Ninja -Wno-dev \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$bdir.log" 2>&1 ||
-    { tail -30 "$bdir.log"; exit 1; }
+  # Configured three times at most: on a heavily loaded machine one of SDL's
+  # compiler checks once ran without the toolchain and failed.
+  local try
+  for try in 1 2 3; do
+    rm -rf "$bdir"
+    if emcmake cmake -S "$src" -B "$bdir" -G Ninja -Wno-dev \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$bdir.log" 2>&1; then
+      break
+    fi
+    [ "$try" = 3 ] && { tail -30 "$bdir.log"; exit 1; }
+    echo "setup-web: configuring $name failed; trying again"
+  done
   cmake --build "$bdir" -j"$jobs" >>"$bdir.log" 2>&1 || { tail -30 "$bdir.log"; exit 1; }
   cmake --install "$bdir" >>"$bdir.log" 2>&1 || { tail -30 "$bdir.log"; exit 1; }
   rm -rf "$bdir"

@@ -143,7 +143,8 @@ await check('the page loads and draws its first frame', async () => {
 
 await check('the tutorial script with seed 1 ends as the native runner ends it', async () => {
   const script = readFileSync(join(repo, 'tests/scripts/tutorial_win.txt'), 'utf8');
-  const args = ['--headless', '--scene', '3', '--seed', '1', '--seconds', '28'];
+  // No time limit: a headless scripted run ends a little after the script.
+  const args = ['--headless', '--scene', '3', '--seed', '1'];
   const native = runNative([...args, '--input', join(repo, 'tests/scripts/tutorial_win.txt')]);
   const dump = await play(page, script, args);
   const browserOutcome = outcome(dump);
