@@ -24,6 +24,13 @@ void UI_InventoryPanel::awake()
 
 void UI_InventoryPanel::update()
 {
+    Travane::UIManager* root = UIManager();
+    if (const Travane::Player* player = root ? root->Player() : nullptr; player && player->Pause.Active())
+    {
+        if (IsOpen())
+            Hide(false);
+        return;
+    }
     const hf::Input* input = runtime().service<hf::Input>();
     if (!input)
         return;
@@ -53,7 +60,9 @@ void UI_InventoryPanel::Open()
     SetCursorFree(true);
 }
 
-void UI_InventoryPanel::Close()
+void UI_InventoryPanel::Close() { Hide(true); }
+
+void UI_InventoryPanel::Hide(bool lockCursor)
 {
     Panel* panel = m_Panel.get();
     if (!panel || !panel->IsVisible())
@@ -62,7 +71,8 @@ void UI_InventoryPanel::Close()
     if (Travane::UIManager* root = UIManager())
         if (Travane::Player* player = root->Player())
             player->ViewLocked.Set(false);
-    SetCursorFree(false);
+    if (lockCursor)
+        SetCursorFree(false);
 }
 
 void UI_InventoryPanel::SetCursorFree(bool free)

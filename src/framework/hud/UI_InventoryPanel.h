@@ -2,7 +2,8 @@
 // The inventory screen: a panel with the player's container panels, opened
 // and closed by its key. While open the cursor is free for dragging items
 // and the view is locked; it does not open while paused or while another
-// screen (the item wheel) holds the view.
+// screen (the item wheel) holds the view. A pause closes it: on resuming,
+// the view and cursor are the player's again.
 #include "framework/hud/UserInterfaceBehaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/input/KeyCode.h"
@@ -36,6 +37,9 @@ public:
     void update() override;
 
 private:
+    // Hides the panel and gives the view back; the cursor too unless a pause
+    // has taken it over.
+    void Hide(bool lockCursor);
     void SetCursorFree(bool free);
 };
 

@@ -194,6 +194,19 @@ TEST_F(SandboxItems, DraggingAStackOntoAPartialStackMergesUpToTheStackSizeAndLea
     EXPECT_EQ(s["UI_ItemDragHandler"]["lastResult"], "topped");
 }
 
+// Escape over the open inventory pauses; the pause closes the screen, so
+// on resuming the view turns again and the cursor is locked.
+TEST_F(SandboxItems, APauseClosesTheInventoryScreenAndResumingGivesTheViewBack)
+{
+    EXPECT_EQ(run("0.1 key_down Tab\n0.2 key_up Tab\n", 0.5)["UI_InventoryPanel"]["open"], true);
+    const nlohmann::json paused = run("0.1 key_down Escape\n0.2 key_up Escape\n", 0.5);
+    EXPECT_EQ(paused["UI_InventoryPanel"]["open"], false);
+    EXPECT_EQ(input->cursorLockState(), CursorLockMode::None) << "the pause has the cursor";
+    run("0.1 key_down Escape\n0.2 key_up Escape\n", 0.5);
+    EXPECT_FALSE(player().ViewLocked.Get());
+    EXPECT_EQ(input->cursorLockState(), CursorLockMode::Locked);
+}
+
 TEST_F(SandboxItems, TheHotbarKeysAndTheWheelSelectTheSameItems)
 {
     Empty();
