@@ -1,4 +1,4 @@
-// The sewer and the basement as the headless runner plays them: the time
+// The laid-out levels as the headless runner plays them: the time
 // from the start of the load to the first frame of the intro tour, the
 // navigation bake of the level, and one whole frame while the enemy chases
 // the player (median, p90 and p99 in microseconds). Argument: build index.
@@ -105,6 +105,7 @@ static void BM_LevelChaseFrame(benchmark::State& state)
 }
 // 10 s of play at 60 frames a second in each level.
 BENCHMARK(BM_LevelChaseFrame)
+    ->Arg(hf::BuildIndex::Tutorial)
     ->Arg(hf::BuildIndex::Sewer)
     ->Arg(hf::BuildIndex::Basement)
     ->Iterations(600)
