@@ -23,7 +23,7 @@ TEST(OtherWeaponText, TheShippedWeaponsLoadAsTheirKindsAndHoldItemsOfTheDatabase
     ASSERT_TRUE(database);
     for (const OtherWeaponDefinition& d : weapons)
     {
-        EXPECT_NE(database->GetItemByName(d.item), nullptr) << d.item;
+        EXPECT_NE(database->FindItemByName(d.item), nullptr) << d.item;
         switch (d.kind)
         {
         case OtherWeaponKind::Melee: EXPECT_TRUE(std::dynamic_pointer_cast<MeleeWeaponInfo>(d.info)) << d.name; break;
