@@ -16,7 +16,7 @@ void LauncherWeapon::Initialize(EquipmentHandler& eHandler)
     ProjectileWeapon::Initialize(eHandler);
     if (auto launcher = std::dynamic_pointer_cast<LauncherInfo>(m_GeneralInfo.EquipmentInfo))
         m_L = launcher->Launching;
-    else
+    else if (m_GeneralInfo.EquipmentInfo)
         hf::Log::warning("LauncherWeapon '" + gameObject().name() +
                          "': its settings are not a launcher's; it launches with defaults.");
     m_WaitAfterLaunch = m_L.LaunchDelay;
