@@ -15,6 +15,7 @@
 #include "content/sandbox/equipment/SandboxEquipment.h"
 #include "content/sandbox/equipment/ShootingRange.h"
 #include "content/sandbox/world/SandboxWorld.h"
+#include "content/sandbox/weapons/SandboxWeapons.h"
 #include "content/sandbox/pickups/SandboxPickups.h"
 #include "framework/core/AudioUtils.h"
 #include "framework/core/Player.h"
@@ -411,6 +412,7 @@ void buildSandboxScene(Scene& scene)
     zones(root, m);
     const sandbox::ModelKit models;
     sandbox::buildShootingRange(root, models, rangeMaterials(m), SandboxPlayerFeet, FrameworkEyeHeight);
+    sandbox::buildOtherWeaponsTable(root, models, SandboxPlayerFeet);
     player(scene, models);
     sandbox::buildSandboxWorld(scene, root);
     sandbox::buildSandboxPickups(scene);

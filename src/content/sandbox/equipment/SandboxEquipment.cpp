@@ -6,6 +6,7 @@
 #include "content/sandbox/FrameworkPlayerTemplate.h"
 #include "content/sandbox/equipment/RoseRest.h"
 #include "content/sandbox/equipment/ShotGlow.h"
+#include "content/sandbox/weapons/SandboxWeapons.h"
 #include "content/sounds/WeaponSounds.h"
 #include "framework/core/Player.h"
 #include "framework/equipment/CartridgeObject.h"
@@ -421,6 +422,7 @@ SandboxEquipment buildSandboxEquipment(Scene& scene, const ModelKit& models, con
     GameObject& hands = kit::child(camera, "Hands");
     Rig rig{scene, scene.runtime(), models, hands.transform(), effectTemplates(models), rayMask};
     addItems(rig);
+    addSandboxWeapons(scene, models, hands.transform(), rayMask);
     out.handler = &hands.addComponent<EquipmentHandler>([&](EquipmentHandler& h) {
         h.m_ItemUseTransform = Ref<Transform>(camera);
         h.m_UseRaySpread = {.JumpSpreadMod = 3.0f,

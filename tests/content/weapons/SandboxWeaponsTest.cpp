@@ -1,0 +1,103 @@
+#include "content/ScriptedRun.h"
+#include "content/kit/AssetRoot.h"
+#include "content/sandbox/SandboxScene.h"
+#include "framework/core/Player.h"
+#include "framework/equipment/LauncherWeapon.h"
+#include "framework/items/Inventory.h"
+#include "framework/items/ItemDatabase.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/StateDump.h"
+#include "platform/input/Input.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace hf::test
+{
+namespace
+{
+
+// The sandbox as --scene 7 builds it; items are put straight in the holster
+// and equipped, without walking to the table.
+struct Sandbox
+{
+    LogCapture log;
+    Runtime rt;
+    Input* input = nullptr;
+    Travane::Player* player = nullptr;
+    Travane::Inventory* inventory = nullptr;
+
+    Sandbox()
+    {
+        rt.addService<DumpRegistry>();
+        rt.addService<AssetRoot>(std::string(HF_TEST_ASSET_DIR) + "/");
+        input = &installInput(rt);
+        rt.scenes().registerScene({"Sandbox", 7, buildSandboxScene});
+        rt.scenes().loadSceneNow("Sandbox");
+        player = rt.scenes().activeScene()->findObjectOfType<Travane::Player>();
+        inventory = player->m_Inventory.get();
+    }
+    nlohmann::json runFor(double seconds)
+    {
+        return runScript(rt, *input, "", rt.clock().unscaledTimeAsDouble() + seconds);
+    }
+    bool equip(const std::string& name)
+    {
+        Travane::ItemContainer& holster = *inventory->GetContainerWithName("Holster");
+        holster.AddItem(name, 1);
+        const int slot = holster.GetSlotIndexForItem(Travane::ItemDatabase::GetItemByName(name)->Id());
+        if (slot < 0)
+            return false;
+        // A newly holstered item may be taken in hand at once.
+        const Travane::ItemPtr item = holster[slot].Item();
+        return player->EquippedItem.Get() == item || player->EquipItem.Try(item, true);
+    }
+};
+
+TEST(SandboxWeapons, EachWeaponCanBeEquippedFromTheHolster)
+{
+    Sandbox s;
+    s.runFor(0.5);
+    for (const char* name : {"Knife", "Hatchet", "Crossbow", "Frag Grenade", "Molotov Cocktail"})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(s.equip(name));
+        const nlohmann::json state = s.runFor(1.5);
+        EXPECT_EQ(state["Equipment"]["equipmentItem"], name) << state["Equipment"];
+    }
+    EXPECT_EQ(s.log.errors(), 0);
+    EXPECT_EQ(s.log.warnings(), 0);
+}
+
+TEST(SandboxWeapons, TheCrossbowLaunchesABoltAndHidesTheLoadedOneUntilTheReload)
+{
+    Sandbox s;
+    s.inventory->AddItem("Crossbow Bolt", 3, Travane::ItemContainerFlags::Storage);
+    ASSERT_TRUE(s.equip("Crossbow"));
+    s.runFor(1.5);
+    const auto* launcher = s.rt.scenes().activeScene()->findObjectOfType<Travane::LauncherWeapon>();
+    ASSERT_NE(launcher, nullptr);
+    if (!launcher->ProjectileShown())
+    {
+        ASSERT_TRUE(s.player->Reload.TryStart());
+        s.runFor(2.5);
+    }
+    ASSERT_TRUE(launcher->ProjectileShown());
+
+    ASSERT_TRUE(s.player->UseItem.Try(false, 0));
+    const nlohmann::json state = s.runFor(0.3);
+    EXPECT_FALSE(launcher->ProjectileShown());
+    EXPECT_EQ(state["ShaftedProjectile"]["flying"].get<int>() + state["ShaftedProjectile"]["stuck"].get<int>() +
+                  state["ShaftedProjectile"]["lying"].get<int>(),
+              1)
+        << state["ShaftedProjectile"];
+    EXPECT_EQ(s.log.errors(), 0);
+}
+
+} // namespace
+} // namespace hf::test
