@@ -163,6 +163,15 @@ PhysicsWorldImpl::~PhysicsWorldImpl()
         removeFromWorld(*p);
     }
     proxies.clear();
+    // A kept body's component is alive: destroying it drops its proxy first.
+    for (auto& p : kept)
+    {
+        if (p->transform->watcher() == this)
+            p->transform->watchNextChange(nullptr);
+        p->body->kept_ = nullptr;
+        p->body->keptBy_ = nullptr;
+    }
+    kept.clear();
     for (Collider* c : registry)
         c->world_ = nullptr;
 }
@@ -203,8 +212,9 @@ void PhysicsWorldImpl::flush()
     // go on until nothing more is asked.
     for (int round = 0; !dirty.empty() && round < 8; ++round)
     {
-        std::vector<GameObject*> objects;
-        objects.reserve(dirty.size());
+        // A member, so steady enabling and disabling allocates nothing.
+        std::vector<GameObject*> objects = std::move(flushing);
+        objects.clear();
         for (auto& r : dirty)
             if (GameObject* o = r.get())
                 objects.push_back(o);
@@ -216,6 +226,7 @@ void PhysicsWorldImpl::flush()
             tearDown(*o);
             build(*o);
         }
+        flushing = std::move(objects);
     }
 }
 
@@ -246,14 +257,12 @@ void PhysicsWorldImpl::removeProxy(PhysicsProxy& p, bool rebuildRest)
     }
     if (rebuildRest)
         markDirty(*p.object);
-    if (btRigidBody* rb = p.rigid())
+    Rigidbody* owner = p.rigid() && p.body && p.body->proxy_ == &p ? p.body : nullptr;
+    if (owner)
     {
-        if (p.body && p.body->proxy_ == &p)
-        {
-            p.body->pendingVelocity_ = toHf(rb->getLinearVelocity());
-            p.body->pendingAngularVelocity_ = toHf(rb->getAngularVelocity());
-            p.body->proxy_ = nullptr;
-        }
+        owner->pendingVelocity_ = toHf(p.rigid()->getLinearVelocity());
+        owner->pendingAngularVelocity_ = toHf(p.rigid()->getAngularVelocity());
+        owner->proxy_ = nullptr;
     }
     removeFromWorld(p);
     if (p.bodySlot >= 0)
@@ -269,8 +278,42 @@ void PhysicsWorldImpl::removeProxy(PhysicsProxy& p, bool rebuildRest)
         std::swap(proxies[i], proxies.back());
         proxies[i]->index = i;
     }
+    if (owner)
+        keep(std::move(proxies.back()), *owner);
     proxies.pop_back();
 }
+
+void PhysicsWorldImpl::keep(std::unique_ptr<PhysicsProxy> p, Rigidbody& rb)
+{
+    dropKept(rb);
+    p->parked = false;
+    p->fixed = false;
+    p->bodySlot = -1;
+    p->index = kept.size();
+    rb.kept_ = p.get();
+    rb.keptBy_ = &owner;
+    kept.push_back(std::move(p));
+}
+
+std::unique_ptr<PhysicsProxy> PhysicsWorldImpl::takeKept(Rigidbody& rb)
+{
+    PhysicsProxy* p = rb.kept_;
+    rb.kept_ = nullptr;
+    rb.keptBy_ = nullptr;
+    if (!p)
+        return nullptr;
+    size_t i = p->index;
+    std::unique_ptr<PhysicsProxy> owned = std::move(kept[i]);
+    if (i + 1 != kept.size())
+    {
+        kept[i] = std::move(kept.back());
+        kept[i]->index = i;
+    }
+    kept.pop_back();
+    return owned;
+}
+
+void PhysicsWorldImpl::dropKept(Rigidbody& rb) { takeKept(rb); }
 
 PhysicsProxy& PhysicsWorldImpl::newProxy(ProxyKind kind, GameObject& o)
 {
@@ -387,6 +430,33 @@ btTransform PhysicsWorldImpl::poseOf(const PhysicsProxy& p) const
     return toBt(pos + rot * Vec3::scale(p.scale, c->center), rot);
 }
 
+namespace
+{
+// Components of one type on an object, walked without collecting them (an
+// object taken from a pool is rebuilt without allocating).
+template <class T, class F>
+void eachOn(const GameObject& o, F&& f)
+{
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive())
+            f(*t);
+}
+
+// Colliders of the active objects below `o`, depth first.
+template <class F>
+void eachColliderBelow(const GameObject& o, F&& f)
+{
+    for (Transform* child : o.transform().children())
+    {
+        const GameObject& g = child->gameObject();
+        if (!g.activeInHierarchy())
+            continue;
+        eachOn<Collider>(g, f);
+        eachColliderBelow(g, f);
+    }
+}
+} // namespace
+
 void PhysicsWorldImpl::build(GameObject& o)
 {
     if (!o.alive() || !o.activeInHierarchy())
@@ -396,107 +466,244 @@ void PhysicsWorldImpl::build(GameObject& o)
     Rigidbody* rb = nullptr;
     Rigidbody* own = nullptr;
     for (Transform* t = &o.transform(); t && !rb; t = t->parent())
-        for (Rigidbody* r : t->gameObject().getComponents<Rigidbody>())
-            if (r->world_ == &owner && r->isActiveAndEnabled())
+        eachOn<Rigidbody>(t->gameObject(), [&](Rigidbody& r) {
+            if (!rb && r.world_ == &owner && r.isActiveAndEnabled())
             {
-                rb = r;
-                own = t == &o.transform() ? r : nullptr;
-                break;
+                rb = &r;
+                own = t == &o.transform() ? &r : nullptr;
             }
+        });
     Vec3 scale = absScale(o.transform().lossyScale());
-    std::vector<Collider*> solids;
-    for (Collider* c : o.getComponents<Collider>())
+    std::vector<Collider*> solids = std::move(solidsScratch);
+    solids.clear();
+    eachOn<Collider>(o, [&](Collider& each) { buildCollider(o, each, rb, own, scale, solids); });
+    if (own)
     {
-        if (c->world_ != &owner || !c->isActiveAndEnabled())
-            continue;
-        ColliderShape d = c->shape();
-        if (d.kind == ColliderShape::Kind::Mesh && !validMesh(d))
-        {
-            Log::warning("MeshCollider on '" + o.name() + "' has no valid triangles; it collides with nothing");
-            continue;
-        }
-        if (d.kind == ColliderShape::Kind::Heightfield && !(d.heights && d.heights->valid()))
-        {
-            Log::warning("HeightfieldCollider on '" + o.name() + "' has no valid grid; it collides with nothing");
-            continue;
-        }
-        ProxyKind kind = ProxyKind::Static;
-        if (c->isController())
-            kind = ProxyKind::Controller;
-        else if (c->isTrigger)
-            kind = ProxyKind::Trigger;
-        else if (rb && !staticOnly(d))
-        {
-            if (own)
-                solids.push_back(c);
-            else if (!c->proxy_ || c->proxy_->body != rb)
-                markDirty(rb->gameObject());
-            continue;
-        }
-        else if (rb)
-            Log::warning("MeshCollider on '" + o.name() + "' cannot move with its Rigidbody; it stays static");
+        eachColliderBelow(o, [&](Collider& c) {
+            if (c.world_ != &owner || !c.isActiveAndEnabled() || c.isTrigger || c.isController() ||
+                c.attachedRigidbody() != own || staticOnly(c.shape()))
+                return;
+            if (c.proxy_)
+                removeProxy(*c.proxy_);
+            solids.push_back(&c);
+        });
+        if (!reuseKept(o, *own, solids, scale))
+            buildBody(o, *own, solids, scale);
+    }
+    solidsScratch = std::move(solids);
+}
 
-        PhysicsProxy& p = newProxy(kind, o);
-        p.colliders.push_back(c);
-        c->proxy_ = &p;
-        c->childIndex_ = 0;
-        makeShape(p, d, scale);
-        auto obj = std::make_unique<btCollisionObject>();
-        obj->setCollisionShape(p.rootShape());
-        obj->setFriction(c->friction);
-        obj->setRestitution(c->bounciness);
-        int flags = obj->getCollisionFlags();
-        if (kind == ProxyKind::Controller)
+void PhysicsWorldImpl::buildCollider(GameObject& o, Collider& each, Rigidbody* rb, Rigidbody* own, Vec3 scale,
+                                     std::vector<Collider*>& solids)
+{
+    Collider* c = &each;
+    if (c->world_ != &owner || !c->isActiveAndEnabled())
+        return;
+    ColliderShape d = c->shape();
+    if (d.kind == ColliderShape::Kind::Mesh && !validMesh(d))
+    {
+        Log::warning("MeshCollider on '" + o.name() + "' has no valid triangles; it collides with nothing");
+        return;
+    }
+    if (d.kind == ColliderShape::Kind::Heightfield && !(d.heights && d.heights->valid()))
+    {
+        Log::warning("HeightfieldCollider on '" + o.name() + "' has no valid grid; it collides with nothing");
+        return;
+    }
+    ProxyKind kind = ProxyKind::Static;
+    if (c->isController())
+        kind = ProxyKind::Controller;
+    else if (c->isTrigger)
+        kind = ProxyKind::Trigger;
+    else if (rb && !staticOnly(d))
+    {
+        if (own)
+            solids.push_back(c);
+        else if (!c->proxy_ || c->proxy_->body != rb)
+            markDirty(rb->gameObject());
+        return;
+    }
+    else if (rb)
+        Log::warning("MeshCollider on '" + o.name() + "' cannot move with its Rigidbody; it stays static");
+
+    PhysicsProxy& p = newProxy(kind, o);
+    p.colliders.push_back(c);
+    c->proxy_ = &p;
+    c->childIndex_ = 0;
+    makeShape(p, d, scale);
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(p.rootShape());
+    obj->setFriction(c->friction);
+    obj->setRestitution(c->bounciness);
+    int flags = obj->getCollisionFlags();
+    if (kind == ProxyKind::Controller)
+    {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+        p.mover = true;
+    }
+    else if (kind == ProxyKind::Trigger)
+    {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        p.body = rb;
+        p.mover = rb != nullptr;
+        if (rb)
         {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             obj->setActivationState(DISABLE_DEACTIVATION);
-            p.mover = true;
-        }
-        else if (kind == ProxyKind::Trigger)
-        {
-            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-            p.body = rb;
-            p.mover = rb != nullptr;
-            if (rb)
-            {
-                flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-                obj->setActivationState(DISABLE_DEACTIVATION);
-            }
-            else
-            {
-                flags |= btCollisionObject::CF_STATIC_OBJECT;
-                obj->setActivationState(ISLAND_SLEEPING);
-            }
         }
         else
         {
             flags |= btCollisionObject::CF_STATIC_OBJECT;
             obj->setActivationState(ISLAND_SLEEPING);
         }
-        obj->setCollisionFlags(flags);
-        p.bt = std::move(obj);
-        p.bt->setWorldTransform(poseOf(p));
-        addToWorld(p);
     }
-
-    if (!own)
-        return;
-    for (Collider* c : o.getComponentsInChildren<Collider>())
+    else
     {
-        if (&c->gameObject() == &o || c->world_ != &owner || !c->isActiveAndEnabled() || c->isTrigger ||
-            c->isController() || c->attachedRigidbody() != own || staticOnly(c->shape()))
-            continue;
-        if (c->proxy_)
-            removeProxy(*c->proxy_);
-        solids.push_back(c);
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        obj->setActivationState(ISLAND_SLEEPING);
     }
+    obj->setCollisionFlags(flags);
+    p.bt = std::move(obj);
+    p.bt->setWorldTransform(poseOf(p));
+    addToWorld(p);
+}
+
+namespace
+{
+// Where a collider sits in its body's frame.
+void partPose(const Transform& bodyT, const Collider& c, Vec3& offset, Quat& rotation)
+{
+    const Transform& t = c.transform();
+    Vec3 centre = t.position() + t.rotation() * Vec3::scale(absScale(t.lossyScale()), c.center);
+    Quat toBody = bodyT.rotation().inverse();
+    offset = toBody * (centre - bodyT.position());
+    rotation = toBody * t.rotation();
+}
+
+bool sameShape(const ColliderShape& a, const ColliderShape& b)
+{
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
+           a.axis == b.axis && a.mesh == b.mesh && a.heights == b.heights;
+}
+
+bool near(Vec3 a, Vec3 b) { return sameScale(a, b); }
+
+// Half the thinnest extent of a shape (of its thinnest child for a compound).
+float thinnestHalf(const btCollisionShape& shape)
+{
+    if (shape.isCompound())
+    {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        float thinnest = INFINITY;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            thinnest = std::min(thinnest, thinnestHalf(*compound.getChildShape(i)));
+        return thinnest;
+    }
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 half = (hi - lo) * 0.5f;
+    return std::min({half.x(), half.y(), half.z()});
+}
+
+// A body moving further in a step than half its thinnest extent could pass
+// through a thin wall or the terrain between two steps: past that speed its
+// motion is swept with a sphere that fits inside it.
+void sweepWhenFast(btRigidBody& body)
+{
+    if (body.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+        return;
+    float half = thinnestHalf(*body.getCollisionShape());
+    if (!std::isfinite(half) || half <= 0.0f)
+        return;
+    body.setCcdMotionThreshold(half);
+    body.setCcdSweptSphereRadius(half);
+}
+
+bool near(Quat a, Quat b) { return std::fabs(std::fabs(Quat::dot(a, b)) - 1.0f) < 1e-6f; }
+} // namespace
+
+void PhysicsWorldImpl::recordParts(PhysicsProxy& p, const std::vector<Collider*>& solids) const
+{
+    p.parts.resize(solids.size());
+    for (size_t i = 0; i < solids.size(); ++i)
+    {
+        BuiltPart& part = p.parts[i];
+        part.collider = Ref<Collider>(solids[i]);
+        part.shape = solids[i]->shape();
+        part.center = solids[i]->center;
+        part.scale = absScale(solids[i]->transform().lossyScale());
+        partPose(p.object->transform(), *solids[i], part.offset, part.rotation);
+    }
+}
+
+bool PhysicsWorldImpl::partsMatch(const PhysicsProxy& p, const std::vector<Collider*>& solids) const
+{
+    if (p.parts.size() != solids.size())
+        return false;
+    for (size_t i = 0; i < solids.size(); ++i)
+    {
+        const BuiltPart& part = p.parts[i];
+        const Collider& c = *solids[i];
+        Vec3 offset;
+        Quat rotation;
+        partPose(p.object->transform(), c, offset, rotation);
+        // The handle first: a new collider may live where a destroyed one was.
+        if (part.collider.get() != &c || !sameShape(part.shape, c.shape()) || part.center != c.center ||
+            !near(part.scale, absScale(c.transform().lossyScale())) || !near(part.offset, offset) ||
+            !near(part.rotation, rotation))
+            return false;
+    }
+    return true;
+}
+
+bool PhysicsWorldImpl::reuseKept(GameObject& o, Rigidbody& rb, const std::vector<Collider*>& solids, Vec3 scale)
+{
+    PhysicsProxy* k = rb.kept_;
+    if (!k)
+        return false;
+    if (k->object != &o || k->dynamic == rb.isKinematic || !sameScale(k->scale, scale) || !partsMatch(*k, solids))
+    {
+        dropKept(rb);
+        return false;
+    }
+    std::unique_ptr<PhysicsProxy> owned = takeKept(rb);
+    PhysicsProxy& p = *owned;
+    p.layer = clampLayer(o.layer());
+    p.lastChange = o.transform().changeCount();
+    o.transform().watchNextChange(this);
+    p.index = proxies.size();
+    proxies.push_back(std::move(owned));
+    p.bodySlot = int(bodies.size());
+    bodies.push_back(&p);
+    rb.proxy_ = &p;
+    for (size_t c = 0; c < solids.size(); ++c)
+    {
+        solids[c]->proxy_ = &p;
+        solids[c]->childIndex_ = int(c);
+    }
+    btRigidBody* body = p.rigid();
+    body->clearForces();
+    const btTransform pose = poseOf(p);
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    body->setCenterOfMassTransform(pose);
+    readyBody(p, rb);
+    addToWorld(p);
+    if (p.dynamic && !rb.useGravity)
+        body->setGravity(btVector3(0, 0, 0));
+    return true;
+}
+
+void PhysicsWorldImpl::buildBody(GameObject& o, Rigidbody& rb, const std::vector<Collider*>& solids, Vec3 scale)
+{
     PhysicsProxy& p = newProxy(ProxyKind::Body, o);
     p.bodySlot = int(bodies.size());
     bodies.push_back(&p);
-    p.body = rb;
-    rb->proxy_ = &p;
+    p.body = &rb;
+    rb.proxy_ = &p;
     p.colliders = solids;
-    p.dynamic = !rb->isKinematic;
+    p.dynamic = !rb.isKinematic;
     p.mover = true;
     bool single = solids.size() == 1 && solids.front()->center == Vec3{} && &solids.front()->gameObject() == &o;
     if (solids.empty())
@@ -506,15 +713,13 @@ void PhysicsWorldImpl::build(GameObject& o)
     else
     {
         auto compound = std::make_unique<btCompoundShape>(true, int(solids.size()));
-        const Transform& bodyT = o.transform();
-        Quat toBody = bodyT.rotation().inverse();
         for (size_t i = 0; i < solids.size(); ++i)
         {
-            const Transform& t = solids[i]->transform();
-            Vec3 s = absScale(t.lossyScale());
-            Vec3 centre = t.position() + t.rotation() * Vec3::scale(s, solids[i]->center);
-            btCollisionShape* child = makeShape(p, solids[i]->shape(), s);
-            compound->addChildShape(toBt(toBody * (centre - bodyT.position()), toBody * t.rotation()), child);
+            Vec3 offset;
+            Quat rotation;
+            partPose(o.transform(), *solids[i], offset, rotation);
+            btCollisionShape* child = makeShape(p, solids[i]->shape(), absScale(solids[i]->transform().lossyScale()));
+            compound->addChildShape(toBt(offset, rotation), child);
             solids[i]->childIndex_ = int(i);
         }
         p.compound = true;
@@ -522,37 +727,48 @@ void PhysicsWorldImpl::build(GameObject& o)
     }
     for (Collider* c : solids)
         c->proxy_ = &p;
+    recordParts(p, solids);
 
-    float mass = p.dynamic ? std::max(rb->mass, 1e-4f) : 0.0f;
+    float mass = p.dynamic ? std::max(rb.mass, 1e-4f) : 0.0f;
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.rootShape(), inertiaOf(p, mass));
     info.m_startWorldTransform = poseOf(p);
-    if (!solids.empty())
-    {
-        info.m_friction = solids.front()->friction;
-        info.m_restitution = solids.front()->bounciness;
-    }
-    float dt = owner.scene().runtime().clock().fixedDeltaTime();
-    info.m_linearDamping = bulletDamping(rb->drag, dt);
-    info.m_angularDamping = bulletDamping(rb->angularDrag, dt);
     info.m_linearSleepingThreshold = 0.1f;
     info.m_angularSleepingThreshold = 0.1f;
     auto body = std::make_unique<btRigidBody>(info);
-    if (p.dynamic)
-    {
-        if (!rb->useGravity)
-            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        body->setLinearVelocity(toBt(rb->pendingVelocity_));
-        body->setAngularVelocity(toBt(rb->pendingAngularVelocity_));
-    }
-    else
+    if (!p.dynamic)
     {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
     }
     p.bt = std::move(body);
+    readyBody(p, rb);
     addToWorld(p);
-    if (p.dynamic && !rb->useGravity)
+    if (p.dynamic && !rb.useGravity)
         p.rigid()->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorldImpl::readyBody(PhysicsProxy& p, Rigidbody& rb)
+{
+    btRigidBody* body = p.rigid();
+    if (!p.colliders.empty())
+    {
+        body->setFriction(p.colliders.front()->friction);
+        body->setRestitution(p.colliders.front()->bounciness);
+    }
+    float dt = owner.scene().runtime().clock().fixedDeltaTime();
+    body->setDamping(bulletDamping(rb.drag, dt), bulletDamping(rb.angularDrag, dt));
+    if (!p.dynamic)
+        return;
+    const float mass = std::max(rb.mass, 1e-4f);
+    body->setMassProps(mass, inertiaOf(p, mass));
+    body->updateInertiaTensor();
+    int flags = body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    body->setFlags(rb.useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
+    sweepWhenFast(*body);
+    body->setLinearVelocity(toBt(rb.pendingVelocity_));
+    body->setAngularVelocity(toBt(rb.pendingAngularVelocity_));
+    body->forceActivationState(ACTIVE_TAG);
+    body->setDeactivationTime(0.0f);
 }
 
 void PhysicsWorldImpl::addToWorld(PhysicsProxy& p)
@@ -599,11 +815,11 @@ void PhysicsWorldImpl::transformChanged(Transform& t) { moved.emplace_back(t.gam
 void PhysicsWorldImpl::syncPoses()
 {
     // Objects moved while syncing are heard of again (armed anew) next time.
-    std::vector<Ref<GameObject>> now = std::move(moved);
-    moved.clear();
-    for (const Ref<GameObject>& r : now)
+    std::swap(moved, syncing);
+    for (const Ref<GameObject>& r : syncing)
         if (GameObject* o = r.get())
             syncObject(*o);
+    syncing.clear();
 }
 
 void PhysicsWorldImpl::syncObject(GameObject& o)
@@ -1591,6 +1807,8 @@ void PhysicsWorld::removeBody(Rigidbody& b)
 {
     if (b.proxy_)
         impl_->removeProxy(*b.proxy_, true);
+    // Enabled again, it starts at rest.
+    b.pendingVelocity_ = b.pendingAngularVelocity_ = {};
     b.world_ = nullptr;
     impl_->markDirty(b.gameObject());
 }

@@ -30,6 +30,18 @@ enum class ProxyKind
     Controller, // a character controller's capsule
 };
 
+// What one collider of a body looked like when the body was built: a body
+// kept over a disable is taken back only if its parts still look so.
+struct BuiltPart
+{
+    Ref<Collider> collider;
+    ColliderShape shape;
+    Vec3 center{};
+    Vec3 scale{1, 1, 1};
+    Vec3 offset{}; // in the body's frame
+    Quat rotation = Quat::identity();
+};
+
 // One Bullet collision object and what it stands for.
 struct PhysicsProxy
 {
@@ -59,6 +71,7 @@ struct PhysicsProxy
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
+    std::vector<BuiltPart> parts; // bodies only
 
     btRigidBody* rigid() const { return kind == ProxyKind::Body ? static_cast<btRigidBody*>(bt.get()) : nullptr; }
     btCollisionShape* rootShape() const { return shapes.empty() ? nullptr : shapes.back().get(); }
@@ -178,6 +191,13 @@ struct PhysicsWorldImpl : TransformWatcher
     // Objects whose transform or layer changed since they were last mirrored.
     std::vector<Ref<GameObject>> moved;
     std::vector<PhysicsProxy*> scratchProxies;
+    std::vector<GameObject*> flushing;
+    std::vector<Ref<GameObject>> syncing;
+    std::vector<Collider*> solidsScratch;
+    // Bodies out of the world (disabled, or being rebuilt), each still built,
+    // so enabling it again costs no allocation when its shape is unchanged.
+    // Indexed by PhysicsProxy::index.
+    std::vector<std::unique_ptr<PhysicsProxy>> kept;
     std::vector<Collider*> registry;
     std::vector<ContactPair> pairs;
     // Touches of parked bodies: kept as they were, unseen by the step, until
@@ -201,6 +221,20 @@ struct PhysicsWorldImpl : TransformWatcher
     // (a removal from outside, not a rebuild in progress).
     void removeProxy(PhysicsProxy& p, bool rebuildRest = false);
     void build(GameObject& o);
+    // A collider of `o` on its own (static, trigger, controller), or noted in
+    // `solids` when it is part of `own`.
+    void buildCollider(GameObject& o, Collider& c, Rigidbody* rb, Rigidbody* own, Vec3 scale,
+                       std::vector<Collider*>& solids);
+    void buildBody(GameObject& o, Rigidbody& rb, const std::vector<Collider*>& solids, Vec3 scale);
+    void keep(std::unique_ptr<PhysicsProxy> p, Rigidbody& rb);
+    void dropKept(Rigidbody& rb);
+    std::unique_ptr<PhysicsProxy> takeKept(Rigidbody& rb);
+    // The kept body of `rb` back in the world, if its parts are unchanged.
+    bool reuseKept(GameObject& o, Rigidbody& rb, const std::vector<Collider*>& solids, Vec3 scale);
+    void recordParts(PhysicsProxy& p, const std::vector<Collider*>& solids) const;
+    bool partsMatch(const PhysicsProxy& p, const std::vector<Collider*>& solids) const;
+    // Mass, damping, gravity, surface and starting motion from the component.
+    void readyBody(PhysicsProxy& p, Rigidbody& rb);
     PhysicsProxy& newProxy(ProxyKind kind, GameObject& o);
     void buildShapes(PhysicsProxy& p, const std::vector<Collider*>& cs, Vec3 scale);
     void addToWorld(PhysicsProxy& p);

@@ -36,6 +36,8 @@ Rigidbody::~Rigidbody()
 {
     if (world_)
         world_->removeBody(*this);
+    if (keptBy_)
+        keptBy_->impl().dropKept(*this);
 }
 
 void Rigidbody::onEnable() { scene().system<PhysicsWorld>().addBody(*this); }

@@ -73,6 +73,9 @@ private:
     Vec3 pendingAngularVelocity_{};
     PhysicsWorld* world_ = nullptr;
     PhysicsProxy* proxy_ = nullptr;
+    // Built and out of the world while disabled (see PhysicsWorldImpl::kept).
+    PhysicsWorld* keptBy_ = nullptr;
+    PhysicsProxy* kept_ = nullptr;
 };
 
 } // namespace hf
