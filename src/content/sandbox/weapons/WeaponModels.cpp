@@ -111,16 +111,16 @@ WeaponModel knife(const Parts& p, Transform& root, bool hands)
     WeaponModel m;
     Transform& g = p.group(root, "Model", {0.15f, -0.17f, 0.38f}).transform();
     m.pivot = &p.point(g, "Pivot", {0.0f, -0.03f, 0.0f});
-    // Held point forward and up, edge down.
-    Transform& k = p.group(g, "Knife", {}, {60.0f, 0.0f, 0.0f}).transform();
+    // Held point forward and up, edge down, turned to show its flat.
+    Transform& k = p.group(g, "Knife", {}, {55.0f, -40.0f, 0.0f}).transform();
     p.box(k, "Handle", {}, {0.022f, 0.1f, 0.03f}, p.k.polymer);
     for (int i = 0; i < 3; ++i)
         p.box(k, "Ridge" + std::to_string(i + 1), {0.0f, -0.025f + 0.025f * float(i), 0.016f},
               {0.02f, 0.008f, 0.004f}, p.k.gunmetal);
     p.box(k, "Pommel", {0.0f, -0.055f, 0.0f}, {0.024f, 0.012f, 0.034f}, p.k.steel);
     p.box(k, "Guard", {0.0f, 0.055f, 0.0f}, {0.026f, 0.009f, 0.056f}, p.k.steel);
-    p.box(k, "Blade", {0.0f, 0.125f, -0.003f}, {0.004f, 0.13f, 0.03f}, p.k.steel);
-    p.box(k, "Edge", {0.0f, 0.12f, 0.014f}, {0.0025f, 0.12f, 0.006f}, p.x.edge);
+    p.box(k, "Blade", {0.0f, 0.125f, -0.003f}, {0.004f, 0.13f, 0.03f}, p.x.edge);
+    p.box(k, "Edge", {0.0f, 0.12f, 0.014f}, {0.0025f, 0.12f, 0.006f}, p.k.white);
     // The point: the spine falls away to the edge.
     p.box(k, "Point", {0.0f, 0.193f, -0.002f}, {0.0035f, 0.024f, 0.024f}, p.k.steel, {45.0f, 0.0f, 0.0f});
     m.muzzle = &p.point(k, "Tip", {0.0f, 0.205f, 0.0f});
@@ -132,10 +132,11 @@ WeaponModel knife(const Parts& p, Transform& root, bool hands)
 WeaponModel hatchet(const Parts& p, Transform& root, bool hands)
 {
     WeaponModel m;
-    Transform& g = p.group(root, "Model", {0.16f, -0.2f, 0.38f}).transform();
+    Transform& g = p.group(root, "Model", {0.17f, -0.25f, 0.4f}).transform();
     m.pivot = &p.point(g, "Pivot", {0.0f, -0.02f, 0.0f});
-    // The haft leans forward; the bit faces ahead to chop.
-    Transform& h = p.group(g, "Hatchet", {}, {35.0f, 0.0f, -8.0f}).transform();
+    // The haft leans forward; the bit faces ahead and to the left to chop,
+    // its cheek turned to the eye.
+    Transform& h = p.group(g, "Hatchet", {}, {40.0f, -55.0f, -8.0f}).transform();
     p.box(h, "Haft", {0.0f, 0.09f, 0.0f}, {0.026f, 0.36f, 0.034f}, p.k.wood);
     p.box(h, "Knob", {0.0f, -0.09f, 0.004f}, {0.03f, 0.02f, 0.04f}, p.k.wood);
     p.box(h, "Cheek", {0.0f, 0.245f, 0.035f}, {0.02f, 0.05f, 0.09f}, p.k.gunmetal);
@@ -239,7 +240,7 @@ WeaponModel fragGrenade(const Parts& p, Transform& root, bool hands)
 WeaponModel molotov(const Parts& p, Transform& root, bool hands)
 {
     WeaponModel m;
-    Transform& g = p.group(root, "Model", {0.14f, -0.17f, 0.38f}, {-8.0f, 0.0f, -6.0f}).transform();
+    Transform& g = p.group(root, "Model", {0.14f, -0.2f, 0.42f}, {-8.0f, 0.0f, -6.0f}).transform();
     m.pivot = &p.point(g, "Pivot", {0.0f, -0.03f, 0.0f});
     p.post(g, "Bottle", {}, 0.062f, 0.13f, p.x.glass);
     p.post(g, "Fuel", {0.0f, -0.02f, 0.0f}, 0.064f, 0.07f, p.x.fuel);
@@ -248,7 +249,7 @@ WeaponModel molotov(const Parts& p, Transform& root, bool hands)
     p.post(g, "Lip", {0.0f, 0.128f, 0.0f}, 0.028f, 0.006f, p.x.glass);
     // The rag stuffed in the neck, its end hanging over the side.
     p.post(g, "Rag", {0.0f, 0.14f, 0.0f}, 0.02f, 0.035f, p.x.rag);
-    p.box(g, "RagEnd", {-0.018f, 0.125f, 0.0f}, {0.024f, 0.05f, 0.006f}, p.x.rag, {0.0f, 0.0f, -25.0f});
+    p.box(g, "RagEnd", {-0.015f, 0.128f, 0.004f}, {0.016f, 0.036f, 0.005f}, p.x.rag, {0.0f, 0.0f, -20.0f});
     GameObject& flame = p.group(g, "Flame", {0.0f, 0.165f, 0.0f});
     p.ball(flame.transform(), "Core", {}, {0.022f, 0.04f, 0.022f}, p.x.flame);
     p.ball(flame.transform(), "Tongue", {0.0f, 0.025f, 0.0f}, {0.012f, 0.03f, 0.012f}, p.x.flame);
