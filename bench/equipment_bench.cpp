@@ -4,9 +4,9 @@
 // casing from their pools), and frames of the assault rifle firing at its
 // full automatic rate (the frame's whole update: in this scene that is the
 // equipment, its effects and the pools). Heap allocations per shot after
-// warm-up are counted over the whole process: what is left comes from the
-// physics layer, one per ray that hits (the ray query's hit list) and the
-// rigid body of each pooled casing built again when the copy is taken.
+// warm-up are counted over the whole process (Bullet's own, through malloc,
+// are not seen). The scene has no floor, so the casings fall and are swept
+// for continuous collision all the while: a level's frames are cheaper.
 #include "AllocationCounter.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/Player.h"
