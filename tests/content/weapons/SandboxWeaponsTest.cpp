@@ -3,6 +3,7 @@
 #include "content/sandbox/SandboxScene.h"
 #include "framework/core/Player.h"
 #include "framework/equipment/LauncherWeapon.h"
+#include "framework/world/Explosive.h"
 #include "framework/items/Inventory.h"
 #include "framework/items/ItemDatabase.h"
 #include "platform/core/GameObject.h"
@@ -96,6 +97,29 @@ TEST(SandboxWeapons, TheCrossbowLaunchesABoltAndHidesTheLoadedOneUntilTheReload)
                   state["ShaftedProjectile"]["lying"].get<int>(),
               1)
         << state["ShaftedProjectile"];
+    EXPECT_EQ(s.log.errors(), 0);
+}
+
+TEST(SandboxWeapons, AThrownGrenadeGoesOffOnItsFuseAndAMolotovSetsAFireWhereItLands)
+{
+    Sandbox s;
+    Scene& scene = *s.rt.scenes().activeScene();
+    ASSERT_TRUE(s.equip("Frag Grenade"));
+    s.runFor(1.5);
+    ASSERT_TRUE(s.player->UseItem.Try(false, 0));
+    s.runFor(1.0);
+    EXPECT_EQ(scene.findObjectsOfType<Travane::Explosive>().size(), 1u) << "in flight";
+    EXPECT_EQ(s.inventory->GetItemCount("Frag Grenade"), 0);
+    s.runFor(3.0);
+    EXPECT_TRUE(scene.findObjectsOfType<Travane::Explosive>().empty()) << "gone off";
+
+    const int litBefore = s.runFor(0.0)["Fire"]["lit"];
+    ASSERT_TRUE(s.equip("Molotov Cocktail"));
+    s.runFor(1.5);
+    ASSERT_TRUE(s.player->UseItem.Try(false, 0));
+    const nlohmann::json state = s.runFor(2.5);
+    EXPECT_EQ(state["Fire"]["lit"].get<int>(), litBefore + 1) << state["Fire"];
+    EXPECT_EQ(s.inventory->GetItemCount("Molotov Cocktail"), 0);
     EXPECT_EQ(s.log.errors(), 0);
 }
 

@@ -144,7 +144,8 @@ void addCrossbow(Scene& scene, Transform& hands, const ModelKit& kit)
 TemplateRef thrown(const ModelKit& kit, const std::string& name, WeaponKind kind, float radius,
                    std::function<void(Explosive&)> fuse, std::function<void(GameObject&)> dealer)
 {
-    return makeTemplate(name, [&kit, kind, radius, fuse, dealer](GameObject& o) {
+    // The kit by value: the scene's own copy goes once the scene is built.
+    return makeTemplate(name, [kit, kind, radius, fuse, dealer](GameObject& o) {
         buildWeaponModel(kit, o.transform(), kind, false);
         if (Transform* model = o.transform().child(0))
             model->setLocalPosition({});
@@ -173,7 +174,11 @@ TemplateRef grenadeTemplate(const ModelKit& kit)
 TemplateRef molotovTemplate(const ModelKit& kit)
 {
     return thrown(
-        kit, "ThrownMolotov", WeaponKind::Molotov, 0.04f, [](Explosive& e) { e.m_DetonateOnImpact = true; },
+        kit, "ThrownMolotov", WeaponKind::Molotov, 0.04f, [](Explosive& e) {
+            // The bottle breaks as it lands.
+            e.m_DetonateOnImpact = true;
+            e.m_DetonationDelay = 0.0f;
+        },
         [](GameObject& d) {
             kit::trigger(d, {3.0f, 1.5f, 3.0f});
             d.addComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
