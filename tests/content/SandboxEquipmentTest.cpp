@@ -1,3 +1,4 @@
+#include "content/SandboxRuntime.h"
 #include "content/sandbox/SandboxScene.h"
 
 #include "content/ScriptedRun.h"
@@ -36,20 +37,9 @@ std::string readText(const std::string& path)
 
 // The sandbox as a run with --scene 7 builds it, played by the scripts of
 // tests/scripts and read from the dump.
-struct SandboxEquipmentRunner
+struct SandboxEquipmentRunner : SandboxRuntime
 {
-    LogCapture log;
-    Runtime rt;
-    Input* input = nullptr;
 
-    SandboxEquipmentRunner()
-    {
-        rt.addService<DumpRegistry>();
-        rt.addService<AssetRoot>(std::string(HF_TEST_ASSET_DIR) + "/");
-        input = &installInput(rt);
-        rt.scenes().registerScene({"Sandbox", 7, buildSandboxScene});
-        rt.scenes().loadSceneNow("Sandbox");
-    }
 
     nlohmann::json run(const std::string& script, double seconds, const std::function<void()>& afterFrame = {})
     {

@@ -1,3 +1,4 @@
+#include "content/SandboxRuntime.h"
 #include "content/sandbox/SandboxScene.h"
 
 #include "content/kit/AssetRoot.h"
@@ -27,21 +28,10 @@ namespace
 
 // The sandbox as a run with --scene 7 builds it, driven by input scripts and
 // read from the dump.
-struct SandboxRunner
+struct SandboxRunner : SandboxRuntime
 {
-    LogCapture log;
-    Runtime rt;
-    Input* input = nullptr;
     std::set<std::string> footstepClips;
 
-    SandboxRunner()
-    {
-        rt.addService<DumpRegistry>();
-        rt.addService<AssetRoot>(std::string(HF_TEST_ASSET_DIR) + "/");
-        input = &installInput(rt);
-        rt.scenes().registerScene({"Sandbox", 7, buildSandboxScene});
-        rt.scenes().loadSceneNow("Sandbox");
-    }
 
     // Runs the script's events at their times up to `seconds`, noting the
     // footstep clips the dump's audio shows along the way.

@@ -1,3 +1,4 @@
+#include "content/SandboxRuntime.h"
 #include "content/sandbox/SandboxScene.h"
 
 #include "content/kit/AssetRoot.h"
@@ -18,20 +19,9 @@ namespace
 {
 
 // The sandbox's displays read from the dump while input scripts play.
-struct SandboxDisplays : ::testing::Test
+struct SandboxDisplays : ::testing::Test, SandboxRuntime
 {
-    LogCapture log;
-    Runtime rt;
-    Input* input = nullptr;
 
-    SandboxDisplays()
-    {
-        rt.addService<DumpRegistry>();
-        rt.addService<AssetRoot>(std::string(HF_TEST_ASSET_DIR) + "/");
-        input = &installInput(rt);
-        rt.scenes().registerScene({"Sandbox", 7, buildSandboxScene});
-        rt.scenes().loadSceneNow("Sandbox");
-    }
     nlohmann::json hud(const std::string& script, double seconds)
     {
         return runScript(rt, *input, script, seconds)["FrameworkHud"];

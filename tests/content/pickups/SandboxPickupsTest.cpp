@@ -1,3 +1,4 @@
+#include "content/SandboxRuntime.h"
 #include "content/sandbox/SandboxScene.h"
 
 #include "content/kit/AssetRoot.h"
@@ -32,19 +33,11 @@ namespace
 
 // The sandbox as a run with --scene 7 builds it; the items are put in place
 // and the player stood before a pickup in process, the rest is input.
-struct SandboxItems : ::testing::Test
+struct SandboxItems : ::testing::Test, SandboxRuntime
 {
-    LogCapture log;
-    Runtime rt;
-    Input* input = nullptr;
 
     SandboxItems()
     {
-        rt.addService<DumpRegistry>();
-        rt.addService<AssetRoot>(std::string(HF_TEST_ASSET_DIR) + "/");
-        input = &installInput(rt);
-        rt.scenes().registerScene({"Sandbox", 7, buildSandboxScene});
-        rt.scenes().loadSceneNow("Sandbox");
         frames(30);
     }
 

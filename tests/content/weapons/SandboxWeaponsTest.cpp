@@ -1,3 +1,4 @@
+#include "content/SandboxRuntime.h"
 #include "content/ScriptedRun.h"
 #include "content/kit/AssetRoot.h"
 #include "content/sandbox/SandboxScene.h"
@@ -25,21 +26,13 @@ namespace
 
 // The sandbox as --scene 7 builds it; items are put straight in the holster
 // and equipped, without walking to the table.
-struct Sandbox
+struct Sandbox : SandboxRuntime
 {
-    LogCapture log;
-    Runtime rt;
-    Input* input = nullptr;
     Travane::Player* player = nullptr;
     Travane::Inventory* inventory = nullptr;
 
     Sandbox()
     {
-        rt.addService<DumpRegistry>();
-        rt.addService<AssetRoot>(std::string(HF_TEST_ASSET_DIR) + "/");
-        input = &installInput(rt);
-        rt.scenes().registerScene({"Sandbox", 7, buildSandboxScene});
-        rt.scenes().loadSceneNow("Sandbox");
         player = rt.scenes().activeScene()->findObjectOfType<Travane::Player>();
         inventory = player->m_Inventory.get();
     }
