@@ -358,7 +358,7 @@ void addUnarmed(Rig& rig)
     GameObject& o = kit::child(rig.hands, "Unarmed");
     const ItemModel model = buildItemModel(rig.kit, o.transform(), ItemKind::Hands);
     o.addComponent<Unarmed>([&](Unarmed& u) {
-        u.m_GeneralInfo.EquipmentPhysicsInfo = motionPreset({0.7f, 1.0f, 0.8f, {}});
+        u.m_GeneralInfo.EquipmentPhysicsInfo = lightItemMotion();
         u.m_GeneralInfo.PhysicsPivot = Ref<Transform>(model.pivot);
     });
 }
@@ -412,6 +412,11 @@ Inventory& inventory(GameObject& body, Player& player)
 }
 
 } // namespace
+
+std::shared_ptr<const Travane::EquipmentPhysicsInfo> lightItemMotion()
+{
+    return motionPreset({0.7f, 1.0f, 0.8f, {}});
+}
 
 SandboxEquipment buildSandboxEquipment(Scene& scene, const ModelKit& models, const FrameworkPlayerObjects& p,
                                        uint32_t rayMask)

@@ -16,6 +16,7 @@
 
 namespace Travane
 {
+struct EquipmentPhysicsInfo;
 class EquipmentHandler;
 class Inventory;
 class PlayerEquipmentController;
@@ -40,6 +41,10 @@ struct SandboxEquipment
 // `rayMask`: what the guns' rays hit (the player's own layer left out).
 SandboxEquipment buildSandboxEquipment(Scene& scene, const ModelKit& models, const FrameworkPlayerObjects& player,
                                        uint32_t rayMask);
+
+// The sway, bob and kicks of a light item held in the hands (the bare hands,
+// blades, throwables): one shared set.
+std::shared_ptr<const Travane::EquipmentPhysicsInfo> lightItemMotion();
 
 // The model of a held item as it lies on a table, by item name; none for
 // an item with no model.

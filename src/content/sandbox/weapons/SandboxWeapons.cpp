@@ -3,6 +3,7 @@
 #include "content/kit/Materials.h"
 #include "content/kit/Pieces.h"
 #include "content/sandbox/equipment/ItemModels.h"
+#include "content/sandbox/equipment/SandboxEquipment.h"
 #include "content/sandbox/weapons/WeaponModels.h"
 #include "content/sandbox/world/SandboxWorld.h"
 #include "content/sounds/OtherWeaponSounds.h"
@@ -69,7 +70,7 @@ void general(EquipmentItem& e, const std::string& item, const WeaponModel& model
 {
     e.m_GeneralInfo.CorrespondingItem = item;
     e.m_GeneralInfo.EquipmentInfo = std::move(info);
-    e.m_GeneralInfo.EquipmentPhysicsInfo = std::make_shared<EquipmentPhysicsInfo>();
+    e.m_GeneralInfo.EquipmentPhysicsInfo = lightItemMotion();
     e.m_GeneralInfo.PhysicsPivot = hf::Ref<Transform>(model.pivot);
 }
 
