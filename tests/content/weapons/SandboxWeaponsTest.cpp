@@ -3,6 +3,7 @@
 #include "content/kit/AssetRoot.h"
 #include "content/sandbox/SandboxScene.h"
 #include "framework/core/Player.h"
+#include "framework/player/PlayerCamera.h"
 #include "framework/equipment/LauncherWeapon.h"
 #include "framework/world/Explosive.h"
 #include "framework/items/Inventory.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
 #include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,6 +68,39 @@ TEST(SandboxWeapons, EachWeaponCanBeEquippedFromTheHolster)
     }
     EXPECT_EQ(s.log.errors(), 0);
     EXPECT_EQ(s.log.warnings(), 0);
+}
+
+// A swing of each blade at the training dummy from a step away lands on one
+// of its hitboxes and takes health off it.
+TEST(SandboxWeapons, ABladeSwungAtTheTrainingDummyHitsIt)
+{
+    for (const char* blade : {"Knife", "Hatchet"})
+    {
+        SCOPED_TRACE(blade);
+        Sandbox s;
+        Scene& scene = *s.rt.scenes().activeScene();
+        GameObject* dummy = scene.find("TrainingDummy");
+        ASSERT_NE(dummy, nullptr);
+        s.runFor(0.5); // the view reads its angles from the scene on its first frame
+        // A step west of the dummy, facing it (+x), the eye a little down.
+        GameObject& body = s.player->gameObject();
+        auto* controller = body.getComponent<CharacterController>();
+        ASSERT_NE(controller, nullptr);
+        controller->setEnabled(false);
+        body.transform().setPosition(dummy->transform().position() + Vec3{-1.0f, 0.05f, 0.0f});
+        controller->setEnabled(true);
+        auto* look = scene.findObjectOfType<Travane::PlayerCamera>();
+        ASSERT_NE(look, nullptr);
+        look->SetLookAngles({12.0f, 90.0f});
+        ASSERT_TRUE(s.equip(blade));
+        const nlohmann::json before = s.runFor(1.5);
+        ASSERT_TRUE(s.player->UseItem.Try(false, 0));
+        const nlohmann::json after = s.runFor(1.0);
+        EXPECT_GT(after["TrainingDummy"]["totalHits"].get<int>(), before["TrainingDummy"]["totalHits"].get<int>())
+            << after["TrainingDummy"];
+        EXPECT_LT(after["TrainingDummy"]["health"].get<float>(), before["TrainingDummy"]["health"].get<float>());
+        EXPECT_EQ(s.log.errors(), 0);
+    }
 }
 
 TEST(SandboxWeapons, TheCrossbowLaunchesABoltAndHidesTheLoadedOneUntilTheReload)
