@@ -4,8 +4,8 @@
 #include "framework/equipment/MeleeWeaponInfo.h"
 #include "framework/equipment/ThrowingWeaponInfo.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/TextNumbers.h"
 
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <variant>
@@ -31,22 +31,15 @@ bool FromNames(const std::string& text, std::initializer_list<std::pair<const ch
     return false;
 }
 
-bool ReadFloat(const std::string& text, float& out)
-{
-    char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
-}
-
 struct ReadValue
 {
     const std::string& text;
 
-    bool operator()(float* f) const { return ReadFloat(text, *f); }
+    bool operator()(float* f) const { return hf::parseFiniteFloat(text, *f); }
     bool operator()(int* i) const
     {
         float f = 0.0f;
-        if (!ReadFloat(text, f) || f != float(int(f)))
+        if (!hf::parseFiniteFloat(text, f) || f != float(int(f)))
             return false;
         *i = int(f);
         return true;
@@ -57,7 +50,7 @@ struct ReadValue
         std::istringstream in(text);
         std::string x, y, z, rest;
         return std::getline(in, x, ',') && std::getline(in, y, ',') && std::getline(in, z, ',') &&
-               !std::getline(in, rest) && ReadFloat(x, v->x) && ReadFloat(y, v->y) && ReadFloat(z, v->z);
+               !std::getline(in, rest) && hf::parseFiniteFloat(x, v->x) && hf::parseFiniteFloat(y, v->y) && hf::parseFiniteFloat(z, v->z);
     }
     bool operator()(DamageType* d) const
     {

@@ -1,6 +1,7 @@
 #include "framework/equipment/WeaponText.h"
 
 #include "platform/core/FileRead.h"
+#include "platform/core/TextNumbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,29 +21,6 @@ using Words = std::vector<std::string>;
 // Takes the words after the name; an empty result means they were taken.
 using Setter = std::function<std::string(const Words&)>;
 
-Words Split(std::string_view line)
-{
-    Words words;
-    std::istringstream in{std::string(line)};
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
-bool ParseFloat(const std::string& text, float& out)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end && std::isfinite(out);
-}
-
-bool ParseInt(const std::string& text, int& out)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
-}
-
 // "a,b,c" into exactly n numbers.
 bool ParseNumbers(const std::string& text, float* out, int n)
 {
@@ -53,7 +31,7 @@ bool ParseNumbers(const std::string& text, float* out, int n)
         const bool last = i == n - 1;
         if (last != (comma == std::string::npos))
             return false;
-        if (!ParseFloat(text.substr(start, last ? std::string::npos : comma - start), out[i]))
+        if (!hf::parseFiniteFloat(text.substr(start, last ? std::string::npos : comma - start), out[i]))
             return false;
         start = comma + 1;
     }
@@ -78,13 +56,13 @@ std::string Bad(const Words& w, const char* what)
 
 Setter FloatSetter(float& target)
 {
-    return [&target](const Words& w) { return w.size() == 1 && ParseFloat(w[0], target) ? "" : Bad(w, "a number"); };
+    return [&target](const Words& w) { return w.size() == 1 && hf::parseFiniteFloat(w[0], target) ? "" : Bad(w, "a number"); };
 }
 
 Setter IntSetter(int& target)
 {
     return
-        [&target](const Words& w) { return w.size() == 1 && ParseInt(w[0], target) ? "" : Bad(w, "a whole number"); };
+        [&target](const Words& w) { return w.size() == 1 && hf::parseWholeInt(w[0], target) ? "" : Bad(w, "a whole number"); };
 }
 
 Setter BoolSetter(bool& target)
@@ -199,7 +177,7 @@ Setter RecoilForceSetter(RecoilForce& target)
             if (key == "pos")
                 return ParseVec3(value, target.m_PosForce);
             if (key == "distribution")
-                return ParseInt(value, target.Distribution) && target.Distribution >= 1;
+                return hf::parseWholeInt(value, target.Distribution) && target.Distribution >= 1;
             if (key == "jitter" && ParseVec3(value, jitter))
             {
                 target.JitterForce = {jitter.x, jitter.y, jitter.z};
@@ -240,9 +218,9 @@ Setter ShakeSetter(CameraShakeSettings& target)
             if (key == "rot")
                 return ParseVec3(value, target.RotationAmplitude);
             if (key == "duration")
-                return ParseFloat(value, target.Duration) && target.Duration >= 0.0f;
+                return hf::parseFiniteFloat(value, target.Duration) && target.Duration >= 0.0f;
             if (key == "speed")
-                return ParseFloat(value, target.Speed);
+                return hf::parseFiniteFloat(value, target.Speed);
             return false;
         });
     };
@@ -257,11 +235,11 @@ Setter CamForcesSetter(std::vector<DelayedCameraForce>& target)
         int distribution = 1;
         std::string e = ParsePairs(w, [&](const std::string& key, const std::string& value) {
             if (key == "delay")
-                return ParseFloat(value, force.Delay) && force.Delay >= 0.0f;
+                return hf::parseFiniteFloat(value, force.Delay) && force.Delay >= 0.0f;
             if (key == "force")
                 return ParseVec3(value, kick);
             if (key == "distribution")
-                return ParseInt(value, distribution) && distribution >= 1;
+                return hf::parseWholeInt(value, distribution) && distribution >= 1;
             return false;
         });
         if (e.empty())
@@ -451,7 +429,7 @@ std::optional<WeaponDefinition> ParseWeaponText(std::string_view text, const std
         ++lineNumber;
         if (const std::size_t hash = line.find('#'); hash != std::string::npos)
             line.resize(hash);
-        Words words = Split(line);
+        Words words = hf::splitWords(line);
         if (words.empty())
             continue;
         const std::string key = words.front();

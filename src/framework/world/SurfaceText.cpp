@@ -1,9 +1,9 @@
 #include "framework/world/SurfaceText.h"
 
 #include "platform/core/FileRead.h"
+#include "platform/core/TextNumbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -17,29 +17,6 @@ namespace
 constexpr std::size_t MaxSurfaceFileBytes = 64 * 1024;
 const std::set<std::string> Bodies = {"thud", "ring", "knock", "rustle", "splash", "shatter"};
 
-std::vector<std::string> Words(std::string_view line)
-{
-    std::vector<std::string> words;
-    std::istringstream in{std::string(line)};
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
-bool ParseFloat(const std::string& text, float& out)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end && std::isfinite(out);
-}
-
-bool ParseInt(const std::string& text, int& out)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
-}
-
 bool ParseColour(const std::string& text, hf::Color& out)
 {
     float c[3];
@@ -50,7 +27,7 @@ bool ParseColour(const std::string& text, hf::Color& out)
         const bool last = i == 2;
         if (last != (comma == std::string::npos))
             return false;
-        if (!ParseFloat(text.substr(start, last ? std::string::npos : comma - start), c[i]))
+        if (!hf::parseFiniteFloat(text.substr(start, last ? std::string::npos : comma - start), c[i]))
             return false;
         start = comma + 1;
     }
@@ -67,9 +44,9 @@ std::string ApplyKey(const std::string& key, const std::string& value, SurfaceEf
     if (key == "body")
         ok = Bodies.count(value) > 0 && (s.body = value, true);
     else if (key == "variants")
-        ok = ParseInt(value, s.variants) && s.variants >= 1 && s.variants <= 8;
+        ok = hf::parseWholeInt(value, s.variants) && s.variants >= 1 && s.variants <= 8;
     else if (key == "particles")
-        ok = ParseInt(value, p.count) && p.count >= 0 && p.count <= 64;
+        ok = hf::parseWholeInt(value, p.count) && p.count >= 0 && p.count <= 64;
     else if (key == "colour")
         ok = ParseColour(value, p.colour);
     else
@@ -85,7 +62,7 @@ std::string ApplyKey(const std::string& key, const std::string& value, SurfaceEf
                                            : nullptr;
         if (!number)
             return "unknown key '" + key + "'";
-        ok = ParseFloat(value, *number) && *number >= 0.0f;
+        ok = hf::parseFiniteFloat(value, *number) && *number >= 0.0f;
     }
     return ok ? std::string() : "bad value '" + value + "' for " + key;
 }
@@ -143,7 +120,7 @@ std::optional<SurfaceDefinition> ParseSurfaceText(std::string_view text, const s
         ++lineNumber;
         if (const std::size_t hash = line.find('#'); hash != std::string::npos)
             line.resize(hash);
-        const std::vector<std::string> words = Words(line);
+        const std::vector<std::string> words = hf::splitWords(line);
         if (words.empty())
             continue;
         if (std::string e = ParseLine(words, surface); !e.empty())
